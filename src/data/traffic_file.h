@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "data/load_status.h"
+#include "data/traffic_lists.h"
+
+class HostServices;
+
+// Reads the traffic schedule file into lists. Failure messages go to host
+// (held there until its table arrives). Returns a load status.
+int LoadTrafficFile(const std::string& path, TrafficLists& lists, HostServices& host);

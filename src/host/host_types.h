@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+// Records exchanged with the host simulator. They cross the C ABI by address,
+// so they stay plain and their layout is the host's.
+
+// A position on the host's sphere.
+struct GeoPosition {
+  double latitude = 0.0;   // arc-seconds, north positive
+  double longitude = 0.0;  // arc-seconds counted eastward; the host reads it modulo 1296000
+  double altitude = 0.0;   // feet
+};
+
+// An attitude, all three in radians.
+struct Orientation {
+  double pitch = 0.0;    // positive is nose down
+  double heading = 0.0;  // clockwise from north
+  double bank = 0.0;
+};
+
+// A displacement handed to HostOffsetPosition, in feet.
+struct OffsetVector {
+  double east = 0.0;
+  double up = 0.0;
+  double north = 0.0;
+};
+
+// The host's time of day. The fourth word carries nothing the plug-in uses.
+struct HostClock {
+  int32_t hours = 0;
+  int32_t minutes = 0;
+  int32_t seconds = 0;
+  int32_t fourth = 0;
+};
+
+// The host's 12-byte record naming an object (the user's aircraft is read into one).
+struct HostObjectRecord {
+  uint8_t bytes[12] = {};
+};
+
+// The address of a 12-byte host record; for a created object it lies 8 bytes
+// into the block HostCreateObject returned.
+using ObjectRef = void*;
+
+// Bytes between the start of a created object's block and its ObjectRef.
+inline constexpr int kObjectRefOffset = 8;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "data/records.h"
+#include "motion/lat_lon.h"
+
+struct TrafficSlot;
+class HostServices;
+
+// Cruise speed in knots of the first aircraft whose id is aircraftId.
+// 0 when found, 1 (and 0 knots) when not.
+int FindCruiseSpeed(uint32_t aircraftId, const AircraftRecord* aircraft, uint32_t* knots);
+// slot.cruiseSpeed in feet per second (knots x 6077 / 3600).
+void SetCruiseSpeed(TrafficSlot& slot, const AircraftRecord* aircraft);
+// Copies the model title, or "NULL" when the aircraft is not found (result 1),
+// into out (outSize bytes, always terminated, cut to fit).
+int FindModelName(uint32_t aircraftId, const AircraftRecord* aircraft, char* out, std::size_t outSize);
+void SetModelName(TrafficSlot& slot, const AircraftRecord* aircraft);
+
+LatLon LatLonToRadians(int32_t latDegrees, float latMinutes, int32_t lonDegrees, float lonMinutes);
+LatLon AirportLatLon(const AirportRecord& airport);
+// Elevation in feet less the 15-foot allowance, truncated toward zero.
+int32_t ElevationFeet(const AirportRecord& airport);
+
+// Great-circle distance in nautical miles and initial course (radians, 0..2 pi,
+// due north 2 pi) from a to b.
+void CourseAndDistance(const LatLon& a, const LatLon& b, double* distanceNm, double* courseRad);
+// The point reached from start over distanceNm nautical miles on courseRad.
+LatLon DestinationPoint(const LatLon& start, double distanceNm, double courseRad);
+
+// Route of the slot's current leg: departLatLon, routeDistance, routeCourse
+// and orientation. Returns false, leaving the slot untouched, when either
+// airport is not in the index.
+bool SetupRoute(TrafficSlot& slot, AirportRecord* const* airportIndex, int32_t airportCount);
+// The slot's position at the host's time of day along its route.
+void PlaceAtCruisePosition(TrafficSlot& slot, const HostServices& host);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/traffic_database.h"
+#include "traffic/ground_sequence.h"
+#include "traffic/traffic_slot.h"
+
+class HostServices;
+
+// The one object that owns the loaded data and all traffic state. The plug-in
+// has a single static instance; tests construct their own around their own
+// host services.
+//
+// Its operations are spread over the subsystems: the frame tick and the
+// rebuild rule here, the slot table and placement in traffic/, the per-frame
+// update and the ground-sequence table in traffic/slot_update.cpp.
+class TrafficManager : public TrafficDatabase {
+ public:
+  TrafficManager(HostServices& host, const std::string& rootDir);
+  ~TrafficManager() override;
+  TrafficManager(const TrafficManager&) = delete;
+  TrafficManager& operator=(const TrafficManager&) = delete;
+
+  // One frame: the refresh check, then the per-frame update.
+  void FrameTick();
+
+  // Frame and rebuild rule.
+  void RefreshCheck();
+  void UpdateUserCell();
+  void ReadUserPose();
+  int32_t TimeOfDaySeconds() const;
+  void Rebuild();
+
+  // Slot table.
+  void ClearSlots();
+  void ExpandNeighbourhood(uint16_t column, uint16_t row);
+  int ExpandCell(uint16_t column, uint16_t row);
+  void PlaceSlots();
+  int32_t SlotCount() const { return static_cast<int32_t>(slots.size()); }
+
+  // Per-frame update and ground sequences.
+  void UpdateSlots();
+  void ResetGroundSequences();
+  void StartGroundSequence(int32_t slotIndex);
+  float ArrivalElevation(const TrafficSlot& slot) const;
+
+  HostServices& host;
+
+  std::vector<TrafficSlot> slots;
+  // Parallel to slots. Shorter than slots only when it could not be allocated;
+  // slots without a record then run without ground sequences until the next rebuild.
+  std::vector<GroundSequence> groundSequences;
+  uint16_t userCellColumn = 0;
+  uint16_t userCellRow = 0;
+  uint16_t builtCellColumn = 65535;
+  uint16_t builtCellRow = 65535;
+  int32_t builtTime = 0;  // seconds of the day at the last rebuild
+
+  // A rebuild is due once the time of day is this far from builtTime.
+  static constexpr int32_t kRebuildSeconds = 900;
+};

@@ -1,0 +1,102 @@
+// The exports as a host sees them: loaded by name from the built plug-in.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "host/host_entries.h"
+#include "plugin/plugin_records.h"
+
+namespace {
+
+using GetIntFn = int32_t (*)();
+using InitFn = int32_t (*)(void*, void*);
+using InitPrivateFn = int32_t (*)(const HostEntry*, int32_t);
+using KillFn = void (*)();
+
+class PluginLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    handle_ = dlopen(WT_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle_, nullptr) << dlerror();
+  }
+  void TearDown() override {
+    if (handle_ != nullptr) dlclose(handle_);
+  }
+  template <typename Fn>
+  Fn Export(const char* name) {
+    void* symbol = dlsym(handle_, name);
+    EXPECT_NE(symbol, nullptr) << name;
+    return reinterpret_cast<Fn>(symbol);
+  }
+  void* handle_ = nullptr;
+};
+
+TEST_F(PluginLibrary, ExportsAllFiveEntryPointsByName) {
+  for (const char* name : {"DLLGetSDKVersion", "DLLInit", "DLLInitPrivate", "DLLGetReferenceNumber", "DLLKill"}) {
+    EXPECT_NE(dlsym(handle_, name), nullptr) << name;
+  }
+  EXPECT_EQ(Export<GetIntFn>("DLLGetSDKVersion")(), 200);
+}
+
+TEST_F(PluginLibrary, InitWritesOnlyTheDocumentedBytes) {
+  constexpr unsigned char kPattern = 0xA5;
+  std::array<unsigned char, 1024> info;
+  info.fill(kPattern);
+  std::array<void*, 16> callbacks;
+  for (auto& slot : callbacks) slot = reinterpret_cast<void*>(uintptr_t{0x5A5A5A5A});
+  const auto callbacksBefore = callbacks;
+
+  EXPECT_EQ(Export<InitFn>("DLLInit")(callbacks.data(), info.data()), 1);
+
+  struct Text {
+    std::size_t offset;
+    const char* text;
+  };
+  const Text texts[] = {{0, "Wendrel_TRAFFIC DLL"},
+                        {128, "Norvane (c)"},
+                        {256, "Tavik"},
+                        {384, "1.00, 03/03/03 2000Z"},
+                        {512, plugin_info::kContactEmailText}};
+  std::array<bool, 1024> written{};
+  for (const Text& t : texts) {
+    const std::size_t length = std::strlen(t.text) + 1;
+    EXPECT_EQ(std::memcmp(info.data() + t.offset, t.text, length), 0) << t.text;
+    for (std::size_t i = 0; i < length; ++i) written[t.offset + i] = true;
+  }
+  int32_t value = 0;
+  std::memcpy(&value, info.data() + 640, sizeof value);
+  EXPECT_EQ(value, 100);
+  for (std::size_t i = 640; i < 644; ++i) written[i] = true;
+  for (std::size_t i = 0; i < info.size(); ++i) {
+    if (!written[i]) {
+      EXPECT_EQ(info[i], kPattern) << "byte " << i << " was changed";
+    }
+  }
+
+  // Callback slots are numbered by their 32-bit byte offset / 4: 4 -> 1, 24 -> 6.
+  for (std::size_t i = 0; i < callbacks.size(); ++i) {
+    if (i == 1 || i == 6) {
+      EXPECT_NE(callbacks[i], callbacksBefore[i]) << "slot " << i;
+    } else {
+      EXPECT_EQ(callbacks[i], callbacksBefore[i]) << "slot " << i << " was changed";
+    }
+  }
+  // Both callbacks are callable before the host table has arrived and reach no host.
+  reinterpret_cast<void (*)()>(callbacks[1])();
+  reinterpret_cast<void (*)()>(callbacks[6])();
+}
+
+TEST_F(PluginLibrary, ReferenceNumberIsZeroUntilInitPrivateStoresIt) {
+  EXPECT_EQ(Export<GetIntFn>("DLLGetReferenceNumber")(), 0);
+  std::array<HostEntry, kHostEntryCount> table{};  // an empty host: nothing must be called
+  EXPECT_EQ(Export<InitPrivateFn>("DLLInitPrivate")(table.data(), 4711), 4711);
+  EXPECT_EQ(Export<GetIntFn>("DLLGetReferenceNumber")(), 4711);
+  Export<KillFn>("DLLKill")();
+  EXPECT_EQ(Export<GetIntFn>("DLLGetReferenceNumber")(), 4711);
+}
+
+}  // namespace
