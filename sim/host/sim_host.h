@@ -1,0 +1,100 @@
+#pragma once
+
+// The simulated host: a stand-in for the flight simulator that keeps a clock,
+// the user's aircraft and every object the plug-in creates, moves them each
+// frame, answers all 547 service table entries, checks what a real simulator
+// would punish, and writes a JSON Lines trace of every call.
+//
+// The table entries are plain functions without context, so one SimHost is
+// the process's current host at a time (the last constructed; see Current()).
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/host_entries.h"
+#include "host/host_types.h"
+
+namespace sim {
+
+struct UserAircraft {
+  double latitudeDeg = 0.0;   // north positive
+  double longitudeDeg = 0.0;  // east positive
+  double altitudeFt = 0.0;
+  double headingDeg = 0.0;    // clockwise from north
+  double speedKnots = 0.0;    // 0: the user stands still
+};
+
+struct SimConfig {
+  UserAircraft user;
+  int32_t startSecondsOfDay = 12 * 3600;  // clock of frame 1
+  int32_t referenceNumber = 0x5157;       // handed to DLLInitPrivate
+  double failCreateRate = 0.0;            // 0..1: share of HostCreateObject calls that return null
+  uint64_t seed = 1;
+  std::optional<std::set<std::string>> knownModels;  // unset: every model title is known
+  std::string tracePath;                             // empty: no trace file
+};
+
+// One object the host keeps.
+struct SimObject {
+  int number = 0;  // 0 the user's aircraft, then 1, 2, ... in creation order
+  std::string model;
+  std::string names[2];
+  GeoPosition position{};  // longitude kept in 0..1296000
+  Orientation orientation{};
+  float speed = 0.0f;  // feet per second
+  bool activated = false;
+  bool alive = true;
+  std::map<std::string, bool> parts;  // part name -> shown
+  unsigned char* block = nullptr;     // 8-byte header + 12-byte record; the reference is block + 8
+};
+
+struct Fault {
+  int frame = 0;
+  int32_t clock = 0;
+  std::string what;    // e.g. "unknown-reference", "destroy-without-zeroed-word"
+  std::string detail;
+};
+
+class SimHost {
+ public:
+  explicit SimHost(SimConfig config);
+  ~SimHost();
+  SimHost(const SimHost&) = delete;
+  SimHost& operator=(const SimHost&) = delete;
+
+  static SimHost* Current();
+
+  // The 547-entry table for DLLInitPrivate. Entries the plug-in must not use
+  // report a fault when called.
+  const HostEntry* Table() const;
+  int32_t ReferenceNumber() const;
+
+  // Frame control: frame 0 is load and registration.
+  void BeginFrame(int frame);  // sets the frame number for the trace
+  // Moves the clock on by stepSeconds (wrapping at 24 h) and every object
+  // (and a flying user) along its orientation at its speed.
+  void Advance(double stepSeconds);
+  int Frame() const;
+  int32_t ClockSeconds() const;  // whole seconds of the time of day
+
+  // Called once the plug-in is unloaded: every object still alive is a fault.
+  void CheckUnload();
+
+  const std::vector<SimObject*> Objects() const;  // creation order, the user's aircraft first
+  const SimObject* ObjectByNumber(int number) const;
+  const std::vector<std::string>& Messages() const;
+  const std::vector<Fault>& Faults() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sim
