@@ -1,0 +1,2 @@
+#include "sim/host/sim_host.h"
+// Placeholder until the simulated host lands.
