@@ -1,0 +1,2 @@
+#include "tools/bgl_writer/bgl_writer.h"
+// Placeholder until the writer lands.
