@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what the build needs, from Debian's packages, when it is missing.
+#   install-deps.sh build   the native build and wendrel-sim
+#   install-deps.sh test    everything the tests need: also the Windows cross
+#                           compiler, Wine and Chromium
+# As root it installs with apt-get; otherwise it uses sudo when there is one,
+# or names the packages to install and fails.
+set -euo pipefail
+mode=${1:-build}
+
+need=()
+have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+want() { for p in "$@"; do have_pkg "$p" || need+=("$p"); done; }
+
+want cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+if [ "$mode" = test ]; then
+  want g++-mingw-w64-i686 binutils-mingw-w64-i686 wine chromium clang
+  if ! dpkg --print-foreign-architectures | grep -qx i386 || ! have_pkg wine32:i386; then
+    need+=("wine32:i386")
+  fi
+fi
+
+[ ${#need[@]} -eq 0 ] && exit 0
+
+echo "install-deps: installing ${need[*]}" >&2
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  echo "install-deps: run as root: apt-get install ${need[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+for p in "${need[@]}"; do
+  if [ "$p" = "wine32:i386" ]; then "${sudo[@]}" dpkg --add-architecture i386; fi
+done
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native build under AddressSanitizer
+# and UndefinedBehaviorSanitizer, the 32-bit Windows build, and the checks of
+# the Windows build under Wine.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh" test
+jobs=$(nproc 2>/dev/null || echo 2)
+
+native="$top/build/native"
+windows="$top/build/windows"
+cmake -S "$top" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$windows"
+cmake -S "$top" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWT_SANITIZE=ON \
+  -DWT_WINDOWS_BUILD_DIR="$windows" >/dev/null
+cmake --build "$native"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
+ctest --test-dir "$native" --output-on-failure -j "$jobs" -LE wine
+
+# Wine: one prefix, initialised once; first starts of Wine in parallel collide.
+export WINEPREFIX="$top/build/wineprefix" WINEDEBUG=-all
+wineboot --init >/dev/null 2>&1 || true
+ctest --test-dir "$native" --output-on-failure -j 1 -L wine
