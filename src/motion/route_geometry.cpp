@@ -1,0 +1,164 @@
+#include "motion/route_geometry.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "data/airport_index.h"
+#include "traffic/period_time.h"
+#include "traffic/traffic_slot.h"
+
+namespace {
+
+constexpr float kFeetPerNauticalMile = 6077.0f;
+constexpr float kSecondsPerHour = 3600.0f;
+constexpr double kDegreesToRadians = 0.017453292519943295;
+constexpr double kMinutesPerDegree = 60.0;
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kPoleThreshold = 0.000001;
+constexpr double kMetresToFeet = 3.280839895;
+constexpr double kElevationAllowanceFeet = 15.0;
+constexpr uint32_t kGroundAllowanceSeconds = 900;
+constexpr double kArcSecondsPerTurn = 1296000.0;
+constexpr int32_t kFeetPerFlightLevel = 100;
+
+// Argument of acos/asin forced into -1..1; a value that is not a number becomes -1.
+double Clamp(double h) {
+  if (h > 1.0) return 1.0;
+  if (!(h >= -1.0)) return -1.0;
+  return h;
+}
+
+const AircraftRecord* FindAircraft(uint32_t aircraftId, const AircraftRecord* aircraft) {
+  for (const AircraftRecord* record = aircraft; record != nullptr; record = record->next) {
+    if (static_cast<uint32_t>(record->id) == aircraftId) return record;
+  }
+  return nullptr;
+}
+
+// Copies at most outSize - 1 characters of text (which need not be terminated
+// within maxLength bytes) and terminates out.
+void CopyCut(char* out, std::size_t outSize, const char* text, std::size_t maxLength) {
+  if (out == nullptr || outSize == 0) return;
+  std::size_t i = 0;
+  for (; i + 1 < outSize && i < maxLength && text[i] != '\0'; ++i) out[i] = text[i];
+  out[i] = '\0';
+}
+
+}  // namespace
+
+int FindCruiseSpeed(uint32_t aircraftId, const AircraftRecord* aircraft, uint32_t* knots) {
+  const AircraftRecord* record = FindAircraft(aircraftId, aircraft);
+  *knots = record != nullptr ? record->cruiseSpeed : 0u;
+  return record != nullptr ? 0 : 1;
+}
+
+void SetCruiseSpeed(TrafficSlot& slot, const AircraftRecord* aircraft) {
+  uint32_t knots = 0;
+  FindCruiseSpeed(slot.aircraftId, aircraft, &knots);
+  slot.cruiseSpeed = static_cast<float>(knots) * kFeetPerNauticalMile / kSecondsPerHour;
+}
+
+int FindModelName(uint32_t aircraftId, const AircraftRecord* aircraft, char* out, std::size_t outSize) {
+  const AircraftRecord* record = FindAircraft(aircraftId, aircraft);
+  if (record == nullptr) {
+    CopyCut(out, outSize, "NULL", 4);
+    return 1;
+  }
+  CopyCut(out, outSize, record->title, sizeof record->title);
+  return 0;
+}
+
+void SetModelName(TrafficSlot& slot, const AircraftRecord* aircraft) {
+  FindModelName(slot.aircraftId, aircraft, slot.modelName, sizeof slot.modelName);
+}
+
+LatLon LatLonToRadians(int32_t latDegrees, float latMinutes, int32_t lonDegrees, float lonMinutes) {
+  LatLon pair;
+  pair.latitude = (latDegrees + latMinutes / kMinutesPerDegree) * kDegreesToRadians;
+  pair.longitude = (lonDegrees + lonMinutes / kMinutesPerDegree) * kDegreesToRadians;
+  return pair;
+}
+
+LatLon AirportLatLon(const AirportRecord& airport) {
+  return LatLonToRadians(airport.latDegrees, airport.latMinutes, airport.lonDegrees, airport.lonMinutes);
+}
+
+int32_t ElevationFeet(const AirportRecord& airport) {
+  const double feet = airport.elevation * kMetresToFeet - kElevationAllowanceFeet;
+  // An elevation from the file far outside the earth's would not fit the result.
+  constexpr double kLow = std::numeric_limits<int32_t>::min();
+  constexpr double kHigh = std::numeric_limits<int32_t>::max();
+  if (feet <= kLow) return std::numeric_limits<int32_t>::min();
+  if (feet >= kHigh) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(feet);
+}
+
+void CourseAndDistance(const LatLon& a, const LatLon& b, double* distanceNm, double* courseRad) {
+  const double h = Clamp(std::sin(a.latitude) * std::sin(b.latitude) +
+                         std::cos(a.latitude) * std::cos(b.latitude) * std::cos(a.longitude - b.longitude));
+  const double d = std::acos(h);
+  *distanceNm = d * 180.0 * kMinutesPerDegree / kPi;
+  if (std::cos(a.latitude) < kPoleThreshold) {
+    *courseRad = a.latitude > 0.0 ? kPi : kTwoPi;
+    return;
+  }
+  const double x = Clamp((std::sin(b.latitude) - std::sin(a.latitude) * std::cos(d)) /
+                         (std::cos(a.latitude) * std::sin(d)));
+  const double c = std::acos(x);
+  *courseRad = std::sin(a.longitude - b.longitude) < 0.0 ? c : kTwoPi - c;
+}
+
+LatLon DestinationPoint(const LatLon& start, double distanceNm, double courseRad) {
+  const double d = distanceNm * kPi / 10800.0;
+  const double lat1 = start.latitude;
+  const double lat2 =
+      std::asin(Clamp(std::sin(lat1) * std::cos(d) + std::cos(lat1) * std::sin(d) * std::cos(courseRad)));
+  const double dlon = std::atan2(std::cos(lat1) * std::sin(d) * std::sin(courseRad),
+                                 std::cos(d) - std::sin(lat1) * std::sin(lat2));
+  double lon2 = std::fmod(start.longitude + dlon + kPi, kTwoPi) - kPi;
+  if (lon2 > kPi) {
+    lon2 -= kTwoPi;
+  } else if (lon2 < -kPi) {
+    lon2 += kTwoPi;
+  }
+  LatLon end;
+  end.latitude = lat2;
+  end.longitude = lon2;
+  return end;
+}
+
+bool SetupRoute(TrafficSlot& slot, AirportRecord* const* airportIndex, int32_t airportCount) {
+  AirportRecord* depart = nullptr;
+  AirportRecord* arrive = nullptr;
+  if (FindAirport(slot.departIcao, airportIndex, airportCount, &depart) != kAirportFound ||
+      depart == nullptr) {
+    return false;
+  }
+  if (FindAirport(slot.arriveIcao, airportIndex, airportCount, &arrive) != kAirportFound ||
+      arrive == nullptr) {
+    return false;
+  }
+  slot.departLatLon = AirportLatLon(*depart);
+  const LatLon arrival = AirportLatLon(*arrive);
+  CourseAndDistance(slot.departLatLon, arrival, &slot.routeDistance, &slot.routeCourse);
+  slot.orientation = Orientation{0.0, slot.routeCourse, 0.0};
+  return true;
+}
+
+void PlaceAtCruisePosition(TrafficSlot& slot, const HostServices& host) {
+  const uint32_t period = static_cast<uint32_t>(slot.periodHours) * 3600u;
+  uint32_t t = PeriodTime(slot, host);
+  if (t < slot.departTime) t += period;
+  // Seconds of cruise so far: the first 900 after departure are spent on the ground.
+  const int32_t elapsed = static_cast<int32_t>(t - kGroundAllowanceSeconds - slot.departTime);
+  double flown = 0.0;  // nautical miles
+  if (elapsed > 0) flown = static_cast<double>(elapsed) * slot.cruiseSpeed / kFeetPerNauticalMile;
+  if (flown > slot.routeDistance) flown = 0.0;
+  slot.currentLatLon =
+      flown > 0.0 ? DestinationPoint(slot.departLatLon, flown, slot.routeCourse) : slot.departLatLon;
+  slot.position.latitude = slot.currentLatLon.latitude * 180.0 / kPi * 3600.0;
+  slot.position.longitude = kArcSecondsPerTurn - slot.currentLatLon.longitude * (-180.0) / kPi * 3600.0;
+  slot.position.altitude = static_cast<double>(static_cast<int32_t>(slot.flightLevel) * kFeetPerFlightLevel);
+}

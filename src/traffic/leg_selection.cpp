@@ -1,0 +1,111 @@
+#include "traffic/leg_selection.h"
+
+#include "data/icao_code.h"
+#include "data/schedule_time.h"
+#include "traffic/traffic_slot.h"
+
+namespace {
+
+const FlightPlan* FindPlan(const FlightPlan* flightPlans, uint32_t planId) {
+  for (const FlightPlan* plan = flightPlans; plan != nullptr; plan = plan->next) {
+    if (plan->planId == planId) return plan;
+  }
+  return nullptr;
+}
+
+void CopyPlanFields(const FlightPlan& plan, uint32_t periodHours, TrafficSlot& slot) {
+  slot.aircraftId = plan.aircraftId;
+  // The plan's tail number fills all eight bytes when it is eight characters long.
+  std::size_t i = 0;
+  for (; i < sizeof plan.tailNumber && plan.tailNumber[i] != '\0'; ++i)
+    slot.tailNumber[i] = plan.tailNumber[i];
+  for (; i < sizeof slot.tailNumber; ++i) slot.tailNumber[i] = '\0';
+  slot.percent = plan.percent;
+  slot.periodHours = static_cast<uint8_t>(periodHours);
+  slot.planFlag = plan.planFlag;
+}
+
+// The first leg as the last one sees it when it looks for its successor.
+struct FirstLeg {
+  char arriveIcao[5] = {};
+  uint32_t departTime = 0;
+  uint32_t arriveTime = 0;
+  uint16_t flightLevel = 0;
+  uint32_t flightNumber = 0;
+};
+
+void CopyFollowingLeg(const FlightLeg& next, TrafficSlot& slot) {
+  CopyIcaoField(slot.nextArriveIcao, next.arriveIcao);
+  slot.nextDepartTime = next.departTime;
+  slot.nextFlightLevel = next.flightLevel;
+  slot.nextArriveTime = next.arriveTime;
+  slot.nextFlightNumber = next.flightNumber;
+}
+
+void CopyFollowingLeg(const FirstLeg& first, TrafficSlot& slot) {
+  CopyIcaoField(slot.nextArriveIcao, first.arriveIcao);
+  slot.nextDepartTime = first.departTime;
+  slot.nextFlightLevel = first.flightLevel;
+  slot.nextArriveTime = first.arriveTime;
+  slot.nextFlightNumber = first.flightNumber;
+}
+
+// Both bounds strict; the second form finds a time that lies one period on,
+// for a leg moved across the period's end.
+bool LegContains(uint32_t start, uint32_t end, uint32_t t, uint32_t period) {
+  return (start < t && t < end) || (start < t + period && t + period < end);
+}
+
+}  // namespace
+
+int SelectLeg(const FlightPlan* flightPlans, uint32_t planId, uint32_t entryTime, TrafficSlot& slot) {
+  const FlightPlan* plan = FindPlan(flightPlans, planId);
+  if (plan == nullptr) return kPlanNotFound;
+
+  const uint32_t periodHours = PeriodHoursOfCode(plan->periodCode);
+  const uint32_t period = periodHours * 3600u;
+  CopyPlanFields(*plan, periodHours, slot);
+
+  char prevArrive[5] = {};
+  FirstLeg first;
+  bool firstSaved = false;
+  bool firstLegMatched = false;
+  uint32_t prevEnd = 0;
+
+  for (const FlightLeg* leg = plan->legs; leg != nullptr; leg = leg->next) {
+    uint32_t start = leg->departTime;
+    uint32_t end = leg->arriveTime;
+    if (prevEnd != 0 && start < prevEnd) start += period;
+    if (end < start) end += period;
+    prevEnd = end;
+
+    if (LegContains(start, end, entryTime, period)) {
+      if (prevArrive[0] == '\0') firstLegMatched = true;
+      slot.departTime = leg->departTime;
+      slot.arriveTime = leg->arriveTime;
+      slot.flightLevel = leg->flightLevel;
+      slot.legFlag = leg->legFlag;
+      slot.flightNumber = leg->flightNumber;
+      CopyIcaoField(slot.departIcao, prevArrive);
+      CopyIcaoField(slot.arriveIcao, leg->arriveIcao);
+      if (leg->next != nullptr) {
+        CopyFollowingLeg(*leg->next, slot);
+      } else {
+        CopyFollowingLeg(first, slot);
+      }
+    }
+
+    CopyIcaoField(prevArrive, leg->arriveIcao);
+    if (!firstSaved) {
+      CopyIcaoField(first.arriveIcao, leg->arriveIcao);
+      first.departTime = leg->departTime;
+      first.arriveTime = leg->arriveTime;
+      first.flightLevel = leg->flightLevel;
+      first.flightNumber = leg->flightNumber;
+      firstSaved = true;
+    }
+    // A match on the first leg departs from where the circuit's last leg arrives.
+    if (firstLegMatched) CopyIcaoField(slot.departIcao, prevArrive);
+  }
+  return kPlanFound;
+}

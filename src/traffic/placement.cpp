@@ -1,0 +1,82 @@
+#include <cstring>
+
+#include "data/icao_code.h"
+#include "motion/aircraft_object.h"
+#include "motion/route_geometry.h"
+#include "plugin/traffic_manager.h"
+#include "traffic/period_time.h"
+#include "traffic/schedule_window.h"
+
+namespace {
+
+// The current-leg fields a temporary advance changes, to be put back afterwards.
+struct CurrentLeg {
+  uint32_t arriveTime;
+  uint32_t departTime;
+  uint16_t flightNumber;
+  uint16_t flightLevel;
+  char departIcao[5];
+  char arriveIcao[5];
+};
+
+CurrentLeg SaveCurrentLeg(const TrafficSlot& slot) {
+  CurrentLeg saved{};
+  saved.arriveTime = slot.arriveTime;
+  saved.departTime = slot.departTime;
+  saved.flightNumber = slot.flightNumber;
+  saved.flightLevel = slot.flightLevel;
+  std::memcpy(saved.departIcao, slot.departIcao, sizeof saved.departIcao);
+  std::memcpy(saved.arriveIcao, slot.arriveIcao, sizeof saved.arriveIcao);
+  return saved;
+}
+
+void RestoreCurrentLeg(const CurrentLeg& saved, TrafficSlot& slot) {
+  slot.arriveTime = saved.arriveTime;
+  slot.departTime = saved.departTime;
+  slot.flightNumber = saved.flightNumber;
+  slot.flightLevel = saved.flightLevel;
+  std::memcpy(slot.departIcao, saved.departIcao, sizeof slot.departIcao);
+  std::memcpy(slot.arriveIcao, saved.arriveIcao, sizeof slot.arriveIcao);
+}
+
+// Moves the slot on to its following leg, with times after the window's start.
+void AdvanceToFollowingLeg(TrafficSlot& slot, uint32_t period) {
+  char departure[5];
+  std::memcpy(departure, slot.arriveIcao, sizeof departure);
+  CopyIcaoField(slot.departIcao, departure);
+  CopyIcaoField(slot.arriveIcao, slot.nextArriveIcao);
+  slot.flightNumber = static_cast<uint16_t>(slot.nextFlightNumber & 0xFFFFu);
+  slot.departTime = slot.nextDepartTime;
+  slot.arriveTime = slot.nextArriveTime;
+  slot.flightLevel = slot.nextFlightLevel;
+  if (slot.arriveTime < slot.windowStart) slot.arriveTime += period;
+  if (slot.departTime < slot.windowStart) slot.departTime += period;
+}
+
+}  // namespace
+
+void TrafficManager::PlaceSlots() {
+  for (TrafficSlot& slot : slots) {
+    // Without a plan, or with a period code that names no period, the slot has
+    // no period to reduce the time to: it stays without a host object.
+    if (slot.periodHours == 0) continue;
+    uint32_t now = PeriodTime(slot, host);
+    if (!InScheduleWindow(now, slot.windowStart, slot.windowEnd)) continue;
+    const uint32_t period = static_cast<uint32_t>(slot.periodHours) * 3600u;
+
+    const CurrentLeg saved = SaveCurrentLeg(slot);
+    if (slot.arriveTime < slot.departTime) slot.arriveTime += period;
+    if (now < slot.departTime) now += period;
+    const bool advanced = now > slot.arriveTime;
+    if (advanced) AdvanceToFollowingLeg(slot, period);
+
+    SetModelName(slot, aircraft);
+    SetCruiseSpeed(slot, aircraft);
+    // A slot whose airports are not both known has no route, and gets no host object.
+    if (SetupRoute(slot, airportIndex, airportCount)) {
+      PlaceAtCruisePosition(slot, host);
+      CreateAircraftObject(slot, host);
+    }
+    if (advanced) RestoreCurrentLeg(saved, slot);
+  }
+}

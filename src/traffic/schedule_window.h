@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+// Whether now (seconds within the period) lies in the window windowStart..windowEnd.
+// A plain window includes its start and excludes its end; a window whose end
+// is below its start runs across the period's end and includes both ends.
+inline bool InScheduleWindow(uint32_t now, uint32_t windowStart, uint32_t windowEnd) {
+  if (windowStart <= now && now < windowEnd) return true;
+  return windowEnd < windowStart && (now >= windowStart || now <= windowEnd);
+}
