@@ -1,13 +1,34 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
+#include "data/byte_cursor.h"
+#include "data/load_report.h"
 #include "data/load_status.h"
+#include "data/section_index.h"
 #include "data/traffic_lists.h"
 
 class HostServices;
 
+// Record heads of the taxi path file, in bytes.
+inline constexpr uint32_t kTaxiSectionHeaderBytes = 12;
+inline constexpr uint32_t kTaxiPathHeadBytes = 27;
+inline constexpr uint32_t kTaxiNodeBytes = 36;
+
 // Reads the taxi path file into lists.taxiPaths. When the file does not open,
-// "__DDEBUG_TP.txt" is written in workingDir. Returns a load status.
+// "__DDEBUG_TP.txt" is written in workingDir. Returns a load status. When
+// report is given it receives the status, the index and the first failed read.
 int LoadTaxiFile(const std::string& path, TrafficLists& lists, HostServices& host,
-                 const std::string& workingDir);
+                 const std::string& workingDir, LoadReport* report = nullptr);
+
+// The taxi path section, appended to lists.taxiPaths; kLoadOk or
+// kLoadReadError. Progress text goes to progress (standard output for the
+// plug-in; null writes none).
+int ReadTaxiPaths(ByteCursor& file, const SectionIndex& index, TrafficLists& lists,
+                  LoadReport* report = nullptr, std::FILE* progress = stdout);
+
+// The whole taxi path file from bytes already in memory: header and index,
+// then the taxi path section. No message is shown and no error file written.
+int ReadTaxiData(ByteCursor& file, TrafficLists& lists, LoadReport* report = nullptr,
+                 std::FILE* progress = stdout);
