@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+
+#include "data/records.h"
+#include "host/host_types.h"
+#include "traffic/ground_sequence.h"
+
+struct TrafficSlot;
+class HostServices;
+
+// The arrival of one aircraft: a rectangular approach pattern laid out from
+// the arrival taxi path of its airport and flight number, touchdown at the
+// path's reference point 450 s after the scheduled arrival, then taxi-in node
+// by node until the path is used up. The sequence clock is whole seconds
+// since the scheduled arrival; the ground clock is that clock less 450.
+// Everything it keeps lives in the slot's GroundSequence record.
+
+namespace arrival {
+inline constexpr uint32_t kTouchdownSeconds = 450;
+inline constexpr uint32_t kFinalSeconds = 270;
+inline constexpr uint32_t kBaseSeconds = 180;
+inline constexpr double kApproachSpeed = 168.805556;  // feet per second: 100 knots
+inline constexpr double kPatternOffset = 15192.5;     // feet: downwind offset, base length
+inline constexpr double kPatternLength = 30385.0;     // feet: downwind and final length
+inline constexpr double kDownwindHeight = 7000.0;     // feet above elevation at clock 0
+inline constexpr double kDownwindDescent = 16.66666;  // feet per second on downwind and base
+inline constexpr double kFinalHeight = 2500.0;        // feet above elevation at clock 270
+inline constexpr double kFinalDescent = 13.88888;     // feet per second on final
+inline constexpr double kDownwindPitch = 0.09841397;  // radians, nose down
+inline constexpr double kFinalPitch = 0.08209253;     // radians, nose down
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kHalfPi = 1.5707963267948966;
+inline constexpr double kFirstNodeSpeed = 40.0;        // feet per second
+inline constexpr double kNodeSpeed = 20.0;             // feet per second after the first node
+inline constexpr double kSegmentMargin = 0.5;          // seconds added to each segment entered
+inline constexpr double kNotPlacedAltitude = 50050.0;  // feet, when no path is filed
+}  // namespace arrival
+
+// Legs of the approach pattern, by the clock at the start.
+enum class ApproachStage : int32_t { kFinal = 1, kBase = 2, kDownwind = 3 };
+
+// Starts the arrival at `arriveIcao` (the slot's arrival airport). The caller
+// has set record.sequenceKind, flightNumber and startElapsed (sequence clock,
+// seconds) and read `current` from the host just before. `elevation` is the
+// airport's elevation in feet (less the 15-foot allowance). Places the object
+// and returns true when a path was selected; without a path the object is
+// lifted to 50050 ft over where it stands, speed 0, and the result is false.
+bool StartArrival(GroundSequence& record, ObjectRef object, const HostServices& host,
+                  const TaxiPath* taxiPaths, const char* arriveIcao, const GeoPosition& current,
+                  float elevation);
+
+// One frame of a running arrival at sequence clock `elapsed` (seconds): the
+// turns at exactly 180 and 270, touchdown from 450, then the taxi-in. Clears
+// slot.arrivalRunning when the path is used up.
+void StepArrival(GroundSequence& record, TrafficSlot& slot, ObjectRef object, const HostServices& host,
+                 uint32_t elapsed);
+
+// Parts of the start, open for the tests.
+
+// Picks the first arrival path ('A' or 'a') for the airport and
+// record.flightNumber and writes the start position into *start; false when
+// none is filed.
+bool SelectArrivalPath(GroundSequence& record, const HostServices& host, const TaxiPath* taxiPaths,
+                       const char* arriveIcao, GeoPosition* start);
+// The start position on the approach pattern for a clock below 450.
+GeoPosition PlaceOnApproach(GroundSequence& record, const HostServices& host, ApproachStage stage);
+// The start position on the path for a clock of 450 or more.
+GeoPosition PlaceOnArrivalPath(GroundSequence& record, const HostServices& host);
+// Ground-clock seconds at which the node at record.nodeIndex begins, without margins.
+double ArrivalSegmentStart(const GroundSequence& record);
+// Enters the node at record.nodeIndex from `position`; false at the end of the path.
+bool EnterArrivalSegment(GroundSequence& record, ObjectRef object, const HostServices& host,
+                         const GeoPosition& position);
