@@ -1,2 +1,546 @@
 #include "sim/host/sim_host.h"
-// Placeholder until the simulated host lands.
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "sim/host/sphere.h"
+#include "sim/host/trace_writer.h"
+
+namespace sim {
+
+int FaultExitCode(const std::string& what) {
+  if (what == kFaultUnknownReference) return 10;
+  if (what == kFaultDestroyedReference) return 11;
+  if (what == kFaultDestroyWithoutZeroedWord) return 12;
+  if (what == kFaultUnusedEntry) return 13;
+  if (what == kFaultAliveAtUnload) return 14;
+  return 1;
+}
+
+std::string FormatClock(int32_t secondsOfDay) {
+  const int32_t s = ((secondsOfDay % 86400) + 86400) % 86400;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(s / 3600),
+                static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+  return text;
+}
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+constexpr std::size_t kBlockBytes = kObjectRefOffset + sizeof(HostObjectRecord);
+// First word of a live object's block; the plug-in zeroes it before destruction.
+constexpr uint32_t kLiveBlockWord = 0x4A424F57;
+// What HostGetUserObject writes: the user's aircraft is recognised by it.
+constexpr unsigned char kUserRecord[sizeof(HostObjectRecord)] = {'W', 'S', 'I', 'M', '-', 'U',
+                                                                 'S', 'E', 'R', 0,   0,   0};
+
+std::string TextOrEmpty(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+
+}  // namespace
+
+struct SimHost::Impl {
+  static Impl* current;
+
+  struct Lookup {
+    SimObject* object = nullptr;  // set only for a live object
+    int number = -1;              // -1 when the host does not know the reference
+    const char* fault = nullptr;  // what is wrong with the reference
+  };
+
+  SimHost* owner = nullptr;
+  SimConfig config;
+  std::array<HostEntry, kHostEntryCount> table{};
+  double clock = 0.0;  // seconds of the day
+  int frame = 0;
+  std::vector<std::unique_ptr<SimObject>> objects;  // [0] the user's aircraft
+  std::vector<std::unique_ptr<unsigned char[]>>
+      blocks;  // kept until the host goes, so stale references stay known
+  std::map<const void*, SimObject*> byReference;
+  std::vector<std::string> messages;
+  std::vector<Fault> faults;
+  std::mt19937_64 random;
+  TraceFile trace;
+  bool unloadChecked = false;
+  int refusedUnknownModel = 0;
+  int refusedInjected = 0;
+
+  Impl(SimHost* host, SimConfig cfg) : owner(host), config(std::move(cfg)), random(config.seed) {
+    clock = std::fmod(static_cast<double>(config.startSecondsOfDay), kSecondsPerDay);
+    if (clock < 0.0) clock += kSecondsPerDay;
+    auto user = std::make_unique<SimObject>();
+    user->number = 0;
+    user->model = "user";
+    user->position.latitude = config.user.latitudeDeg * 3600.0;
+    user->position.longitude = NormalizedLongitude(config.user.longitudeDeg * 3600.0);
+    user->position.altitude = config.user.altitudeFt;
+    user->orientation.heading = config.user.headingDeg * kPi / 180.0;
+    user->speed = static_cast<float>(config.user.speedKnots * kFeetPerArcMinute / 3600.0);
+    user->activated = true;
+    objects.push_back(std::move(user));
+    FillTable();
+  }
+
+  // --- the table ---------------------------------------------------------
+
+  template <std::size_t N>
+  static void WT_CALL Unused() {
+    if (current != nullptr) current->UnusedEntryCalled(N);
+  }
+
+  template <std::size_t... I>
+  static std::array<HostEntry, sizeof...(I)> UnusedStubs(std::index_sequence<I...>) {
+    return {&Unused<I>...};
+  }
+
+  // The parameter's type checks that each entry has the signature the plug-in calls it with.
+  template <typename Fn>
+  void Set(std::size_t index, Fn function) {
+    table[index] = reinterpret_cast<HostEntry>(function);
+  }
+
+  void FillTable() {
+    table = UnusedStubs(std::make_index_sequence<kHostEntryCount>{});
+    using namespace host_entry;
+    Set<HostCreateObjectFn>(kCreateObject, &CreateObject);
+    Set<HostDestroyObjectFn>(kDestroyObject, &DestroyObject);
+    Set<HostGetUserObjectFn>(kGetUserObject, &GetUserObject);
+    Set<HostGetPositionFn>(kGetPosition, &GetPosition);
+    Set<HostSetPositionFn>(kSetPosition, &SetPosition);
+    Set<HostGetOrientationFn>(kGetOrientation, &GetOrientation);
+    Set<HostSetOrientationFn>(kSetOrientation, &SetOrientation);
+    Set<HostSetSpeedFn>(kSetSpeed, &SetSpeed);
+    Set<HostPartFn>(kShowPart, &ShowPart);
+    Set<HostPartFn>(kHidePart, &HidePart);
+    Set<HostSetObjectNamesFn>(kSetObjectNames, &SetObjectNames);
+    Set<HostActivateObjectFn>(kActivateObject, &ActivateObject);
+    Set<HostOffsetPositionFn>(kOffsetPosition, &OffsetPositionEntry);
+    Set<HostOrientationBetweenFn>(kOrientationBetween, &OrientationBetweenEntry);
+    Set<HostShowMessageFn>(kShowMessage, &ShowMessage);
+    Set<HostGetTimeOfDayFn>(kGetTimeOfDay, &GetTimeOfDay);
+  }
+
+  // --- trace and faults --------------------------------------------------
+
+  int32_t WholeClock() const { return static_cast<int32_t>(std::floor(clock)); }
+
+  JsonLine Line() const {
+    JsonLine line;
+    line.Int("frame", frame).Int("clock", WholeClock());
+    return line;
+  }
+
+  JsonLine CallLine(const char* call) const {
+    JsonLine line = Line();
+    line.Text("call", call);
+    return line;
+  }
+
+  void Emit(const JsonLine& line) { trace.Write(line.Finish()); }
+
+  JsonLine FaultLine(const char* what) const {
+    JsonLine line = Line();
+    line.Text("fault", what);
+    return line;
+  }
+
+  void AddFault(const char* what, const std::string& detail, const JsonLine& line) {
+    faults.push_back(Fault{frame, WholeClock(), what, detail});
+    Emit(line);
+    if (config.printFaults) {
+      std::fprintf(stderr, "wendrel-sim: fault in frame %d at %s: %s: %s\n", frame,
+                   FormatClock(WholeClock()).c_str(), what, detail.c_str());
+    }
+  }
+
+  void UnusedEntryCalled(std::size_t entry) {
+    char detail[96];
+    std::snprintf(detail, sizeof detail, "entry %zu (byte offset 0x%zX) is not one the plug-in may call",
+                  entry, entry * 4);
+    JsonLine line = FaultLine(kFaultUnusedEntry);
+    line.Int("entry", static_cast<int64_t>(entry));
+    AddFault(kFaultUnusedEntry, detail, line);
+  }
+
+  // Reports the fault of a lookup, after the call's own line.
+  void ReportReference(const Lookup& lookup, const char* call) {
+    if (lookup.fault == nullptr) return;
+    JsonLine line = FaultLine(lookup.fault);
+    line.Text("in", call).Int("object", lookup.number);
+    std::string detail = std::string(call) + " with ";
+    detail += lookup.number >= 0 ? "object " + std::to_string(lookup.number) + ", destroyed before"
+                                 : std::string("a reference that names no object of this host");
+    AddFault(lookup.fault, detail, line);
+  }
+
+  // --- objects -----------------------------------------------------------
+
+  Lookup ResolveBlockReference(const void* reference) const {
+    Lookup lookup;
+    const auto found = byReference.find(reference);
+    if (found == byReference.end()) {
+      lookup.fault = kFaultUnknownReference;
+      return lookup;
+    }
+    lookup.number = found->second->number;
+    if (found->second->alive) {
+      lookup.object = found->second;
+    } else {
+      lookup.fault = kFaultDestroyedReference;
+    }
+    return lookup;
+  }
+
+  Lookup Resolve(ObjectRef reference) const {
+    if (reference == nullptr) return Lookup{nullptr, -1, kFaultUnknownReference};
+    Lookup lookup = ResolveBlockReference(reference);
+    if (lookup.number >= 0) return lookup;
+    if (std::memcmp(reference, kUserRecord, sizeof kUserRecord) == 0) {
+      return Lookup{objects.front().get(), 0, nullptr};
+    }
+    return lookup;
+  }
+
+  bool DrawCreationFailure() {
+    if (config.failCreateRate <= 0.0) return false;
+    // 53 random bits as a double in [0, 1): the same sequence on every platform.
+    const double draw = static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0);
+    return draw < config.failCreateRate;
+  }
+
+  void* Create(const char* modelName, int32_t reference) {
+    const std::string model = TextOrEmpty(modelName);
+    JsonLine line = CallLine("HostCreateObject");
+    line.Text("model", modelName).Int("reference", reference);
+    const bool known = !config.knownModels || config.knownModels->count(model) > 0;
+    const bool injected = known && DrawCreationFailure();
+    if (!known || injected) {
+      if (!known) ++refusedUnknownModel;
+      if (injected) ++refusedInjected;
+      line.Null("result");
+      Emit(line);
+      return nullptr;
+    }
+    auto block = std::make_unique<unsigned char[]>(kBlockBytes);
+    std::memset(block.get(), 0, kBlockBytes);
+    std::memcpy(block.get(), &kLiveBlockWord, sizeof kLiveBlockWord);
+    auto object = std::make_unique<SimObject>();
+    object->number = static_cast<int>(objects.size());
+    object->model = model;
+    object->block = block.get();
+    const int32_t number = object->number;
+    std::memcpy(block.get() + kObjectRefOffset, &number, sizeof number);
+    byReference[block.get() + kObjectRefOffset] = object.get();
+    objects.push_back(std::move(object));
+    unsigned char* result = block.get();
+    blocks.push_back(std::move(block));
+    line.Int("result", number);
+    Emit(line);
+    return result;
+  }
+
+  void Destroy(void* block) {
+    const void* reference =
+        block != nullptr
+            ? reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(block) + kObjectRefOffset)
+            : nullptr;
+    Lookup lookup =
+        reference != nullptr ? ResolveBlockReference(reference) : Lookup{nullptr, -1, kFaultUnknownReference};
+    JsonLine line = CallLine("HostDestroyObject");
+    line.Int("object", lookup.number);
+    Emit(line);
+    ReportReference(lookup, "HostDestroyObject");
+    SimObject* object = lookup.object;
+    if (object == nullptr) return;
+    uint32_t firstWord = 0;
+    std::memcpy(&firstWord, object->block, sizeof firstWord);
+    if (firstWord != 0) {
+      JsonLine fault = FaultLine(kFaultDestroyWithoutZeroedWord);
+      fault.Int("object", object->number).Int("word", firstWord);
+      AddFault(
+          kFaultDestroyWithoutZeroedWord,
+          "object " + std::to_string(object->number) + " handed back with the block's first word not zeroed",
+          fault);
+    }
+    object->alive = false;
+  }
+
+  void CheckUnload() {
+    if (unloadChecked) return;
+    unloadChecked = true;
+    for (const auto& object : objects) {
+      if (object->number == 0 || !object->alive) continue;
+      JsonLine line = FaultLine(kFaultAliveAtUnload);
+      line.Int("object", object->number).Text("model", object->model);
+      AddFault(kFaultAliveAtUnload,
+               "object " + std::to_string(object->number) + " (" + object->model + ") never destroyed", line);
+    }
+    trace.Flush();
+  }
+
+  void Advance(double step) {
+    for (const auto& object : objects) {
+      if (!object->alive || object->speed == 0.0f) continue;
+      object->position = MoveAlongOrientation(object->position, object->orientation, object->speed, step);
+    }
+    SetClock(clock + step);
+  }
+
+  void SetClock(double seconds) {
+    double wrapped = std::fmod(seconds, kSecondsPerDay);
+    if (wrapped < 0.0) wrapped += kSecondsPerDay;
+    if (wrapped >= kSecondsPerDay) wrapped = 0.0;
+    clock = wrapped;
+  }
+
+  // --- the entries -------------------------------------------------------
+
+  static void* WT_CALL CreateObject(const char* modelName, int32_t reference) {
+    return current != nullptr ? current->Create(modelName, reference) : nullptr;
+  }
+
+  static void WT_CALL DestroyObject(void* block) {
+    if (current != nullptr) current->Destroy(block);
+  }
+
+  static void WT_CALL GetUserObject(HostObjectRecord* record) {
+    if (current == nullptr) return;
+    if (record != nullptr) std::memcpy(record->bytes, kUserRecord, sizeof kUserRecord);
+    JsonLine line = current->CallLine("HostGetUserObject");
+    line.Int("object", 0);
+    current->Emit(line);
+  }
+
+  static void WT_CALL GetPosition(ObjectRef reference, GeoPosition* position) {
+    if (current == nullptr) return;
+    const Lookup lookup = current->Resolve(reference);
+    JsonLine line = current->CallLine("HostGetPosition");
+    line.Int("object", lookup.number);
+    if (lookup.object != nullptr && position != nullptr) {
+      *position = lookup.object->position;
+      const double values[3] = {position->latitude, position->longitude, position->altitude};
+      line.Array("result", values, 3);
+    } else {
+      line.Null("result");
+    }
+    current->Emit(line);
+    current->ReportReference(lookup, "HostGetPosition");
+  }
+
+  static void WT_CALL SetPosition(ObjectRef reference, const GeoPosition* position) {
+    if (current == nullptr) return;
+    const Lookup lookup = current->Resolve(reference);
+    JsonLine line = current->CallLine("HostSetPosition");
+    line.Int("object", lookup.number);
+    if (position != nullptr) {
+      const double values[3] = {position->latitude, position->longitude, position->altitude};
+      line.Array("position", values, 3);
+    } else {
+      line.Null("position");
+    }
+    current->Emit(line);
+    current->ReportReference(lookup, "HostSetPosition");
+    if (lookup.object != nullptr && position != nullptr) {
+      lookup.object->position = *position;
+      lookup.object->position.longitude = NormalizedLongitude(position->longitude);
+    }
+  }
+
+  static void WT_CALL GetOrientation(ObjectRef reference, Orientation* orientation) {
+    if (current == nullptr) return;
+    const Lookup lookup = current->Resolve(reference);
+    JsonLine line = current->CallLine("HostGetOrientation");
+    line.Int("object", lookup.number);
+    if (lookup.object != nullptr && orientation != nullptr) {
+      *orientation = lookup.object->orientation;
+      const double values[3] = {orientation->pitch, orientation->heading, orientation->bank};
+      line.Array("result", values, 3);
+    } else {
+      line.Null("result");
+    }
+    current->Emit(line);
+    current->ReportReference(lookup, "HostGetOrientation");
+  }
+
+  static void WT_CALL SetOrientation(ObjectRef reference, const Orientation* orientation) {
+    if (current == nullptr) return;
+    const Lookup lookup = current->Resolve(reference);
+    JsonLine line = current->CallLine("HostSetOrientation");
+    line.Int("object", lookup.number);
+    if (orientation != nullptr) {
+      const double values[3] = {orientation->pitch, orientation->heading, orientation->bank};
+      line.Array("orientation", values, 3);
+    } else {
+      line.Null("orientation");
+    }
+    current->Emit(line);
+    current->ReportReference(lookup, "HostSetOrientation");
+    if (lookup.object != nullptr && orientation != nullptr) lookup.object->orientation = *orientation;
+  }
+
+  static void WT_CALL SetSpeed(ObjectRef reference, const float* feetPerSecond) {
+    if (current == nullptr) return;
+    const Lookup lookup = current->Resolve(reference);
+    JsonLine line = current->CallLine("HostSetSpeed");
+    line.Int("object", lookup.number);
+    if (feetPerSecond != nullptr) {
+      line.Number("speed", static_cast<double>(*feetPerSecond));
+    } else {
+      line.Null("speed");
+    }
+    current->Emit(line);
+    current->ReportReference(lookup, "HostSetSpeed");
+    if (lookup.object != nullptr && feetPerSecond != nullptr) lookup.object->speed = *feetPerSecond;
+  }
+
+  void Part(const char* call, ObjectRef reference, const char* partName, bool shown) {
+    const Lookup lookup = Resolve(reference);
+    JsonLine line = CallLine(call);
+    line.Int("object", lookup.number).Text("part", partName);
+    Emit(line);
+    ReportReference(lookup, call);
+    if (lookup.object != nullptr && partName != nullptr) lookup.object->parts[partName] = shown;
+  }
+
+  static void WT_CALL ShowPart(ObjectRef reference, const char* partName) {
+    if (current != nullptr) current->Part("HostShowPart", reference, partName, true);
+  }
+
+  static void WT_CALL HidePart(ObjectRef reference, const char* partName) {
+    if (current != nullptr) current->Part("HostHidePart", reference, partName, false);
+  }
+
+  static void WT_CALL SetObjectNames(ObjectRef reference, const char* first, const char* second) {
+    if (current == nullptr) return;
+    const Lookup lookup = current->Resolve(reference);
+    JsonLine line = current->CallLine("HostSetObjectNames");
+    line.Int("object", lookup.number).TextPair("names", first, second);
+    current->Emit(line);
+    current->ReportReference(lookup, "HostSetObjectNames");
+    if (lookup.object != nullptr) {
+      lookup.object->names[0] = TextOrEmpty(first);
+      lookup.object->names[1] = TextOrEmpty(second);
+    }
+  }
+
+  static void WT_CALL ActivateObject(ObjectRef reference) {
+    if (current == nullptr) return;
+    const Lookup lookup = current->Resolve(reference);
+    JsonLine line = current->CallLine("HostActivateObject");
+    line.Int("object", lookup.number);
+    current->Emit(line);
+    current->ReportReference(lookup, "HostActivateObject");
+    if (lookup.object != nullptr) lookup.object->activated = true;
+  }
+
+  static GeoPosition WT_CALL OffsetPositionEntry(const GeoPosition* start, const OffsetVector* vector) {
+    if (current == nullptr) return GeoPosition{};
+    JsonLine line = current->CallLine("HostOffsetPosition");
+    GeoPosition result{};
+    if (start != nullptr && vector != nullptr) {
+      result = OffsetPosition(*start, *vector);
+      const double from[3] = {start->latitude, start->longitude, start->altitude};
+      const double by[3] = {vector->east, vector->up, vector->north};
+      const double to[3] = {result.latitude, result.longitude, result.altitude};
+      line.Array("position", from, 3).Array("vector", by, 3).Array("result", to, 3);
+    } else {
+      line.Null("position").Null("vector").Null("result");
+    }
+    current->Emit(line);
+    return result;
+  }
+
+  static Orientation WT_CALL OrientationBetweenEntry(const GeoPosition* from, const GeoPosition* to) {
+    if (current == nullptr) return Orientation{};
+    JsonLine line = current->CallLine("HostOrientationBetween");
+    Orientation result{};
+    if (from != nullptr && to != nullptr) {
+      result = OrientationBetween(*from, *to);
+      const double a[3] = {from->latitude, from->longitude, from->altitude};
+      const double b[3] = {to->latitude, to->longitude, to->altitude};
+      const double r[3] = {result.pitch, result.heading, result.bank};
+      line.Array("from", a, 3).Array("to", b, 3).Array("result", r, 3);
+    } else {
+      line.Null("from").Null("to").Null("result");
+    }
+    current->Emit(line);
+    return result;
+  }
+
+  static void WT_CALL ShowMessage(const char* text, int32_t argument) {
+    if (current == nullptr) return;
+    JsonLine line = current->CallLine("HostShowMessage");
+    line.Text("text", text).Int("argument", argument);
+    current->Emit(line);
+    current->messages.push_back(TextOrEmpty(text));
+  }
+
+  static HostClock WT_CALL GetTimeOfDay() {
+    if (current == nullptr) return HostClock{};
+    const int32_t seconds = current->WholeClock();
+    HostClock result;
+    result.hours = seconds / 3600;
+    result.minutes = seconds / 60 % 60;
+    result.seconds = seconds % 60;
+    result.fourth = 0;
+    JsonLine line = current->CallLine("HostGetTimeOfDay");
+    const int32_t values[4] = {result.hours, result.minutes, result.seconds, result.fourth};
+    line.Array("result", values, 4);
+    current->Emit(line);
+    return result;
+  }
+};
+
+SimHost::Impl* SimHost::Impl::current = nullptr;
+
+SimHost::SimHost(SimConfig config) : impl_(std::make_unique<Impl>(this, std::move(config))) {
+  if (!impl_->config.tracePath.empty() && !impl_->trace.Open(impl_->config.tracePath)) {
+    std::fprintf(stderr, "wendrel-sim: cannot write the trace file %s\n", impl_->config.tracePath.c_str());
+  }
+  Impl::current = impl_.get();
+}
+
+SimHost::~SimHost() {
+  impl_->trace.Flush();
+  if (Impl::current == impl_.get()) Impl::current = nullptr;
+}
+
+SimHost* SimHost::Current() { return Impl::current != nullptr ? Impl::current->owner : nullptr; }
+
+const HostEntry* SimHost::Table() const { return impl_->table.data(); }
+int32_t SimHost::ReferenceNumber() const { return impl_->config.referenceNumber; }
+void SimHost::BeginFrame(int frame) { impl_->frame = frame; }
+void SimHost::Advance(double stepSeconds) { impl_->Advance(stepSeconds); }
+void SimHost::SetClock(double secondsOfDay) { impl_->SetClock(secondsOfDay); }
+int SimHost::Frame() const { return impl_->frame; }
+int32_t SimHost::ClockSeconds() const { return impl_->WholeClock(); }
+void SimHost::CheckUnload() { impl_->CheckUnload(); }
+
+const std::vector<SimObject*> SimHost::Objects() const {
+  std::vector<SimObject*> result;
+  result.reserve(impl_->objects.size());
+  for (const auto& object : impl_->objects) result.push_back(object.get());
+  return result;
+}
+
+const SimObject* SimHost::ObjectByNumber(int number) const {
+  if (number < 0 || static_cast<std::size_t>(number) >= impl_->objects.size()) return nullptr;
+  return impl_->objects[static_cast<std::size_t>(number)].get();
+}
+
+const std::vector<std::string>& SimHost::Messages() const { return impl_->messages; }
+const std::vector<Fault>& SimHost::Faults() const { return impl_->faults; }
+
+int SimHost::FaultCount(const std::string& what) const {
+  int count = 0;
+  for (const Fault& fault : impl_->faults) count += fault.what == what ? 1 : 0;
+  return count;
+}
+
+int SimHost::RefusedUnknownModel() const { return impl_->refusedUnknownModel; }
+int SimHost::RefusedInjected() const { return impl_->refusedInjected; }
+void SimHost::FlushTrace() { impl_->trace.Flush(); }
+
+}  // namespace sim

@@ -7,6 +7,7 @@
 //
 // The table entries are plain functions without context, so one SimHost is
 // the process's current host at a time (the last constructed; see Current()).
+// Entries called while no host is current do nothing.
 
 #include <cstdint>
 #include <cstdio>
@@ -27,8 +28,8 @@ struct UserAircraft {
   double latitudeDeg = 0.0;   // north positive
   double longitudeDeg = 0.0;  // east positive
   double altitudeFt = 0.0;
-  double headingDeg = 0.0;    // clockwise from north
-  double speedKnots = 0.0;    // 0: the user stands still
+  double headingDeg = 0.0;  // clockwise from north
+  double speedKnots = 0.0;  // 0: the user stands still
 };
 
 struct SimConfig {
@@ -39,6 +40,7 @@ struct SimConfig {
   uint64_t seed = 1;
   std::optional<std::set<std::string>> knownModels;  // unset: every model title is known
   std::string tracePath;                             // empty: no trace file
+  bool printFaults = true;                           // each fault also goes to stderr as it happens
 };
 
 // One object the host keeps.
@@ -55,10 +57,23 @@ struct SimObject {
   unsigned char* block = nullptr;     // 8-byte header + 12-byte record; the reference is block + 8
 };
 
+// The kinds of fault the host reports (Fault::what).
+inline constexpr const char* kFaultUnknownReference = "unknown-reference";      // not an object of this host
+inline constexpr const char* kFaultDestroyedReference = "destroyed-reference";  // an object already destroyed
+inline constexpr const char* kFaultDestroyWithoutZeroedWord = "destroy-without-zeroed-word";
+inline constexpr const char* kFaultUnusedEntry = "unused-entry";  // an entry the plug-in must not call
+inline constexpr const char* kFaultAliveAtUnload = "alive-at-unload";
+
+// The exit status wendrel-sim --strict gives for a fault of this kind (10..14), 1 for an unknown kind.
+int FaultExitCode(const std::string& what);
+
+// Seconds of the day as HH:MM:SS.
+std::string FormatClock(int32_t secondsOfDay);
+
 struct Fault {
   int frame = 0;
   int32_t clock = 0;
-  std::string what;    // e.g. "unknown-reference", "destroy-without-zeroed-word"
+  std::string what;  // one of the kFault... kinds
   std::string detail;
 };
 
@@ -79,8 +94,13 @@ class SimHost {
   // Frame control: frame 0 is load and registration.
   void BeginFrame(int frame);  // sets the frame number for the trace
   // Moves the clock on by stepSeconds (wrapping at 24 h) and every object
-  // (and a flying user) along its orientation at its speed.
+  // (and a flying user) along its orientation at its speed. The speed is
+  // taken along the ground: each object goes speed x step feet along its
+  // heading on the sphere and its altitude changes by that distance times
+  // tan(pitch), falling when the pitch (nose down positive) is above 0.
   void Advance(double stepSeconds);
+  // Sets the time of day (seconds, wrapped into 0..86400) as a user resetting the clock would.
+  void SetClock(double secondsOfDay);
   int Frame() const;
   int32_t ClockSeconds() const;  // whole seconds of the time of day
 
@@ -91,6 +111,12 @@ class SimHost {
   const SimObject* ObjectByNumber(int number) const;
   const std::vector<std::string>& Messages() const;
   const std::vector<Fault>& Faults() const;
+  int FaultCount(const std::string& what) const;
+  // HostCreateObject calls refused: the model title is not known, or the failure was injected.
+  int RefusedUnknownModel() const;
+  int RefusedInjected() const;
+  // Writes what is buffered of the trace to its file.
+  void FlushTrace();
 
  private:
   struct Impl;

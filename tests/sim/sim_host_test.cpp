@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "sim_test_util.h"
+
+namespace {
+
+using sim::SimConfig;
+using sim_test::Rig;
+
+void ZeroFirstWord(void* block) { std::memset(block, 0, 4); }
+ObjectRef RefOf(void* block) { return static_cast<unsigned char*>(block) + kObjectRefOffset; }
+
+TEST(SimHostFaults, CorrectUseReportsNothing) {
+  Rig rig;
+  void* block = rig.services.HostCreateObject("Model A");
+  ASSERT_NE(block, nullptr);
+  rig.services.HostActivateObject(RefOf(block));
+  rig.services.HostSetSpeed(RefOf(block), 100.0f);
+  HostObjectRecord user;
+  rig.services.HostGetUserObject(&user);
+  GeoPosition position;
+  rig.services.HostGetPosition(&user, &position);
+  ZeroFirstWord(block);
+  rig.services.HostDestroyObject(block);
+  rig.host.CheckUnload();
+  EXPECT_TRUE(rig.host.Faults().empty());
+}
+
+TEST(SimHostFaults, EachWrongCallIsSeen) {
+  struct Case {
+    const char* name;
+    void (*provoke)(HostServices& services, sim::SimHost& host);
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"reference the host never made",
+       [](HostServices& s, sim::SimHost&) {
+         HostObjectRecord stranger;  // zeroed: neither a block nor the user's record
+         s.HostSetPosition(&stranger, GeoPosition{});
+       },
+       sim::kFaultUnknownReference},
+      {"null reference", [](HostServices& s, sim::SimHost&) { s.HostSetSpeed(nullptr, 1.0f); },
+       sim::kFaultUnknownReference},
+      {"block pointer instead of its reference",
+       [](HostServices& s, sim::SimHost&) {
+         void* block = s.HostCreateObject("Model A");
+         s.HostActivateObject(block);
+         ZeroFirstWord(block);
+         s.HostDestroyObject(block);
+       },
+       sim::kFaultUnknownReference},
+      {"reference used after destruction",
+       [](HostServices& s, sim::SimHost&) {
+         void* block = s.HostCreateObject("Model A");
+         ZeroFirstWord(block);
+         s.HostDestroyObject(block);
+         s.HostShowPart(RefOf(block), "gfront");
+       },
+       sim::kFaultDestroyedReference},
+      {"destroyed twice",
+       [](HostServices& s, sim::SimHost&) {
+         void* block = s.HostCreateObject("Model A");
+         ZeroFirstWord(block);
+         s.HostDestroyObject(block);
+         s.HostDestroyObject(block);
+       },
+       sim::kFaultDestroyedReference},
+      {"destroyed without the first word zeroed",
+       [](HostServices& s, sim::SimHost&) { s.HostDestroyObject(s.HostCreateObject("Model A")); },
+       sim::kFaultDestroyWithoutZeroedWord},
+      {"entry the plug-in must not use", [](HostServices&, sim::SimHost& h) { h.Table()[1](); },
+       sim::kFaultUnusedEntry},
+      {"object alive at unload",
+       [](HostServices& s, sim::SimHost& h) {
+         s.HostCreateObject("Model A");
+         h.CheckUnload();
+       },
+       sim::kFaultAliveAtUnload},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    c.provoke(rig.services, rig.host);
+    ASSERT_EQ(rig.host.Faults().size(), 1u) << c.name;
+    EXPECT_EQ(rig.host.Faults()[0].what, c.fault) << c.name;
+    EXPECT_EQ(rig.host.FaultCount(c.fault), 1) << c.name;
+    EXPECT_GE(sim::FaultExitCode(c.fault), 10) << c.name;
+  }
+}
+
+TEST(SimHostFaults, FaultKindsHaveExitCodesOfTheirOwn) {
+  const char* kinds[] = {sim::kFaultUnknownReference, sim::kFaultDestroyedReference,
+                         sim::kFaultDestroyWithoutZeroedWord, sim::kFaultUnusedEntry,
+                         sim::kFaultAliveAtUnload};
+  std::set<int> codes;
+  for (const char* kind : kinds) codes.insert(sim::FaultExitCode(kind));
+  EXPECT_EQ(codes.size(), std::size(kinds));
+  EXPECT_EQ(codes.count(0), 0u);
+}
+
+TEST(SimHostFaults, EveryOtherEntryReportsItsOwnNumber) {
+  const std::set<std::size_t> used = {
+      host_entry::kCreateObject,   host_entry::kDestroyObject,      host_entry::kGetUserObject,
+      host_entry::kGetPosition,    host_entry::kSetPosition,        host_entry::kGetOrientation,
+      host_entry::kSetOrientation, host_entry::kSetSpeed,           host_entry::kShowPart,
+      host_entry::kHidePart,       host_entry::kSetObjectNames,     host_entry::kActivateObject,
+      host_entry::kOffsetPosition, host_entry::kOrientationBetween, host_entry::kShowMessage,
+      host_entry::kGetTimeOfDay};
+  ASSERT_EQ(used.size(), 16u);
+  Rig rig;
+  std::size_t called = 0;
+  for (std::size_t entry = 0; entry < kHostEntryCount; ++entry) {
+    ASSERT_NE(rig.host.Table()[entry], nullptr) << entry;
+    if (used.count(entry) > 0) continue;
+    rig.host.Table()[entry]();
+    ++called;
+    ASSERT_EQ(rig.host.Faults().size(), called);
+    EXPECT_NE(rig.host.Faults().back().detail.find("entry " + std::to_string(entry) + " "), std::string::npos)
+        << rig.host.Faults().back().detail;
+  }
+  EXPECT_EQ(called, 531u);
+}
+
+TEST(SimHostObjects, KnowsObjectsByCreationOrderAndKeepsTheirState) {
+  Rig rig;
+  void* first = rig.services.HostCreateObject("Model A");
+  void* second = rig.services.HostCreateObject("Model B");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(first, second);
+  rig.services.HostSetObjectNames(RefOf(second), "N123", "N123X");
+  rig.services.HostShowPart(RefOf(second), "gfront");
+  rig.services.HostHidePart(RefOf(second), "object1");
+  rig.services.HostSetSpeed(RefOf(second), 168.805556f);
+  rig.services.HostSetOrientation(RefOf(second), Orientation{0.1, 1.2, 0.0});
+  rig.services.HostActivateObject(RefOf(second));
+
+  const sim::SimObject* object = rig.host.ObjectByNumber(2);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->model, "Model B");
+  EXPECT_EQ(object->block, second);
+  EXPECT_EQ(object->names[0], "N123");
+  EXPECT_EQ(object->names[1], "N123X");
+  EXPECT_TRUE(object->parts.at("gfront"));
+  EXPECT_FALSE(object->parts.at("object1"));
+  EXPECT_EQ(object->speed, 168.805556f);
+  EXPECT_EQ(object->orientation.heading, 1.2);
+  EXPECT_TRUE(object->activated);
+  EXPECT_FALSE(rig.host.ObjectByNumber(1)->activated);
+  ASSERT_EQ(rig.host.Objects().size(), 3u);
+  EXPECT_EQ(rig.host.Objects()[0]->number, 0);
+  EXPECT_TRUE(rig.host.Faults().empty());
+}
+
+TEST(SimHostObjects, UserAircraftIsReadThroughItsRecord) {
+  SimConfig config = Rig::Quiet();
+  config.user = {51.5, -0.5, 1200.0, 90.0, 0.0};
+  Rig rig(config);
+  HostObjectRecord user;
+  rig.services.HostGetUserObject(&user);
+  GeoPosition position;
+  Orientation orientation;
+  rig.services.HostGetPosition(&user, &position);
+  rig.services.HostGetOrientation(&user, &orientation);
+  EXPECT_DOUBLE_EQ(position.latitude, 51.5 * 3600);
+  EXPECT_DOUBLE_EQ(position.longitude, 1296000 - 0.5 * 3600);
+  EXPECT_DOUBLE_EQ(position.altitude, 1200.0);
+  EXPECT_DOUBLE_EQ(orientation.heading, 3.141592653589793 / 2);
+  // A copy of the record names the same aircraft.
+  HostObjectRecord copy = user;
+  rig.services.HostGetPosition(&copy, &position);
+  EXPECT_TRUE(rig.host.Faults().empty());
+}
+
+TEST(SimHostObjects, MessagesAreKeptInOrder) {
+  Rig rig;
+  rig.services.HostShowMessage("first", 35);
+  rig.services.HostShowMessage("second", 35);
+  EXPECT_EQ(rig.host.Messages(), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(SimHostCreation, UnknownModelsAndInjectedFailuresReturnNull) {
+  SimConfig config = Rig::Quiet();
+  config.knownModels = std::set<std::string>{"Known"};
+  Rig known(config);
+  EXPECT_NE(known.services.HostCreateObject("Known"), nullptr);
+  EXPECT_EQ(known.services.HostCreateObject("Stranger"), nullptr);
+  EXPECT_EQ(known.host.RefusedUnknownModel(), 1);
+
+  config = Rig::Quiet();
+  config.failCreateRate = 1.0;
+  Rig always(config);
+  EXPECT_EQ(always.services.HostCreateObject("Known"), nullptr);
+  EXPECT_EQ(always.host.RefusedInjected(), 1);
+  // Refused creations take no object number.
+  EXPECT_EQ(always.host.Objects().size(), 1u);
+}
+
+TEST(SimHostCreation, FailureRateFollowsTheSeed) {
+  auto pattern = [](uint64_t seed) {
+    SimConfig config = Rig::Quiet();
+    config.failCreateRate = 0.5;
+    config.seed = seed;
+    Rig rig(config);
+    std::string made;
+    for (int i = 0; i < 200; ++i) made += rig.services.HostCreateObject("M") != nullptr ? '1' : '0';
+    return made;
+  };
+  const std::string a = pattern(7);
+  EXPECT_EQ(a, pattern(7));
+  EXPECT_NE(a, pattern(8));
+  const auto failures = std::count(a.begin(), a.end(), '0');
+  EXPECT_GT(failures, 50);
+  EXPECT_LT(failures, 150);
+}
+
+TEST(SimHostClock, ReportsWholeSecondsAndWrapsAtMidnight) {
+  struct Case {
+    int32_t start;
+    double advance;
+    HostClock expected;
+  };
+  const Case cases[] = {
+      {12 * 3600, 0.0, {12, 0, 0, 0}},
+      {12 * 3600, 61.5, {12, 1, 1, 0}},
+      {23 * 3600 + 59 * 60 + 59, 1.0, {0, 0, 0, 0}},
+      {23 * 3600 + 59 * 60 + 30, 90.0, {0, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SimConfig config = Rig::Quiet();
+    config.startSecondsOfDay = c.start;
+    Rig rig(config);
+    rig.host.Advance(c.advance);
+    const HostClock clock = rig.services.HostGetTimeOfDay();
+    EXPECT_EQ(clock.hours, c.expected.hours) << c.start << " + " << c.advance;
+    EXPECT_EQ(clock.minutes, c.expected.minutes) << c.start << " + " << c.advance;
+    EXPECT_EQ(clock.seconds, c.expected.seconds) << c.start << " + " << c.advance;
+    EXPECT_EQ(clock.fourth, 0);
+  }
+  Rig rig;
+  rig.host.SetClock(-900.0);
+  EXPECT_EQ(rig.host.ClockSeconds(), 86400 - 900);
+}
+
+}  // namespace
