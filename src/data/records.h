@@ -41,7 +41,7 @@ struct FlightPlan {
   uint8_t periodCode;   // bits 8-11: index into RepeatPeriodHours (8..15 have none)
   uint8_t planFlag;     // bit 12
   uint32_t planId;
-  char tailNumber[8];   // NUL-padded, not terminated when all 8 are used
+  char tailNumber[8];  // NUL-padded, not terminated when all 8 are used
   FlightLeg* legs;
 };
 
@@ -56,7 +56,7 @@ struct CellSchedule {
   CellSchedule* next;
   uint16_t cellColumn;  // 0..383 eastward from 180 degrees west
   uint16_t cellRow;     // 0..255 southward from the North Pole
-  uint32_t entryCount;  // (record size - 8) / 8 as the file declares it
+  uint32_t entryCount;  // entries linked: (record size - 8) / 8 unless the file ends early
   CellEntry* entries;
 };
 

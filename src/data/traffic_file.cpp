@@ -1,10 +1,45 @@
 #include "data/traffic_file.h"
 
+#include <new>
+
+#include "data/file_bytes.h"
+#include "data/traffic_sections.h"
 #include "host/host_services.h"
 
-// Placeholder until the schedule reader lands: every load reports the file unopened.
-int LoadTrafficFile(const std::string&, TrafficLists&, HostServices& host, LoadReport*) {
-  host.HostShowMessage("ERR_UNABLE_TO_OPEN_FILE : traffic.bgl", HostServices::kMessageArgument);
-  host.HostShowMessage("ERR_UNABLE_TO_OPEN_FILE : traffic.bgl", HostServices::kMessageArgument);
-  return kLoadNotOpened;
+namespace {
+
+constexpr const char* kTrafficFileMessage = "ERR_UNABLE_TO_OPEN_FILE : traffic.bgl";
+
+// Opens and reads the file; nothing escapes, as the load runs inside the
+// library's static construction.
+int ReadTrafficFile(const std::string& path, TrafficLists& lists, HostServices& host, LoadReport& report) {
+  try {
+    const FileBytes file = ReadFileBytes(path);
+    if (!file.opened) {
+      host.HostShowMessage(kTrafficFileMessage, HostServices::kMessageArgument);
+      return kLoadNotOpened;
+    }
+    report.fileSize = file.bytes.size();
+    ByteCursor cursor(file.bytes.data(), file.bytes.size());
+    return ReadTrafficData(cursor, lists, &report);
+  } catch (...) {
+    report.Fail(DataSection::kNone, -1, -1, 0, "out of memory");
+    return kLoadReadError;
+  }
+}
+
+}  // namespace
+
+int LoadTrafficFile(const std::string& path, TrafficLists& lists, HostServices& host, LoadReport* report) {
+  LoadReport local;
+  LoadReport& out = report != nullptr ? *report : local;
+  out = LoadReport{};
+  const int status = ReadTrafficFile(path, lists, host, out);
+  out.status = status;
+  try {
+    if (status != kLoadOk) host.HostShowMessage(kTrafficFileMessage, HostServices::kMessageArgument);
+  } catch (...) {
+    // A message that cannot be held for lack of memory is dropped.
+  }
+  return status;
 }

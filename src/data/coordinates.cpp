@@ -1,0 +1,30 @@
+#include "data/coordinates.h"
+
+#include <cmath>
+
+namespace {
+
+// Whole degrees and minutes of one angle in degrees; minutes that single
+// precision rounds to a full +-60 carry into the degrees.
+void SplitDegrees(double degrees, int32_t* whole, float* minutes) {
+  *whole = static_cast<int32_t>(degrees);  // truncation toward zero
+  *minutes = static_cast<float>(std::fmod(degrees, 1.0) * 60.0);
+  if (*minutes == 60.0f) {
+    *whole += 1;
+    *minutes = 0.0f;
+  } else if (*minutes == -60.0f) {
+    *whole -= 1;
+    *minutes = 0.0f;
+  }
+}
+
+}  // namespace
+
+DegreesMinutes ConvertCoordinates(int32_t rawLatitude, int32_t rawLongitude) {
+  const double lat = static_cast<double>(rawLatitude) * 90.0 / 10001750.0;
+  const double lon = static_cast<double>(rawLongitude) * 360.0 / 4294967296.0;
+  DegreesMinutes result{};
+  SplitDegrees(lat, &result.latDegrees, &result.latMinutes);
+  SplitDegrees(lon, &result.lonDegrees, &result.lonMinutes);
+  return result;
+}

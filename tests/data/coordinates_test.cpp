@@ -1,0 +1,69 @@
+#include "data/coordinates.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct AxisCase {
+  const char* name;
+  int32_t raw;
+  int32_t degrees;
+  float minutes;
+  bool negativeZeroMinutes;
+};
+
+// The expected float is what the exact value rounds to in single precision.
+float ExpectedMinutes(double degrees) { return static_cast<float>(std::fmod(degrees, 1.0) * 60.0); }
+
+TEST(ConvertCoordinates, LatitudeCases) {
+  const AxisCase cases[] = {
+      {"north pole", 10001750, 90, 0.0f, false},
+      {"45 south", -10001750 / 2, -45, 0.0f, true},
+      {"equator", 0, 0, 0.0f, false},
+      {"south pole", -10001750, -90, 0.0f, true},
+      {"47.5 north", 5278701, 47, ExpectedMinutes(5278701 * 90.0 / 10001750.0), false},
+  };
+  for (const AxisCase& c : cases) {
+    const DegreesMinutes r = ConvertCoordinates(c.raw, 0);
+    EXPECT_EQ(r.latDegrees, c.degrees) << c.name;
+    EXPECT_EQ(r.latMinutes, c.minutes) << c.name;
+    EXPECT_EQ(std::signbit(r.latMinutes), c.negativeZeroMinutes) << c.name;
+  }
+}
+
+TEST(ConvertCoordinates, LongitudeCases) {
+  const int32_t justBelowTen = static_cast<int32_t>(4294967296LL / 36);  // 119304647
+  const AxisCase cases[] = {
+      {"180 west", INT32_MIN, -180, 0.0f, true},
+      {"90 east", 1073741824, 90, 0.0f, false},
+      {"largest raw", INT32_MAX, 179, ExpectedMinutes(INT32_MAX * 360.0 / 4294967296.0), false},
+      {"just below 10 east rounds to 10", justBelowTen, 10, 0.0f, false},
+      {"just above 10 west rounds to 10", -justBelowTen, -10, 0.0f, false},
+  };
+  for (const AxisCase& c : cases) {
+    const DegreesMinutes r = ConvertCoordinates(0, c.raw);
+    EXPECT_EQ(r.lonDegrees, c.degrees) << c.name;
+    EXPECT_EQ(r.lonMinutes, c.minutes) << c.name;
+    EXPECT_EQ(std::signbit(r.lonMinutes), c.negativeZeroMinutes) << c.name;
+  }
+}
+
+TEST(ConvertCoordinates, MinutesJustBelowSixtyStay) {
+  const DegreesMinutes r = ConvertCoordinates(0, INT32_MAX);
+  EXPECT_LT(r.lonMinutes, 60.0f);
+  EXPECT_GT(r.lonMinutes, 59.99f);
+  // The carry case: before the float rounding the minutes were below 60 too.
+  const double exact = std::fmod(119304647 * 360.0 / 4294967296.0, 1.0) * 60.0;
+  EXPECT_LT(exact, 60.0);
+  EXPECT_EQ(static_cast<float>(exact), 60.0f);
+}
+
+TEST(ConvertCoordinates, LatitudeAndLongitudeAreIndependent) {
+  const DegreesMinutes r = ConvertCoordinates(-10001750 / 2, 1073741824);
+  EXPECT_EQ(r.latDegrees, -45);
+  EXPECT_EQ(r.lonDegrees, 90);
+}
+
+}  // namespace
