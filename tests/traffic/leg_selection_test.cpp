@@ -3,60 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
 #include <string>
-#include <vector>
 
+#include "traffic/record_builders.h"
 #include "traffic/schedule_window.h"
 #include "traffic/traffic_slot.h"
 
 namespace {
 
+using test_records::PlanList;
+
 constexpr uint32_t kDay = 86400;
-
-struct LegSpec {
-  uint32_t depart;
-  uint32_t arrive;
-  const char* to;
-  uint16_t level;
-  uint16_t number;
-};
-
-// Flight plans linked in the order added, each with its legs.
-class PlanList {
- public:
-  FlightPlan* Add(uint32_t planId, const std::vector<LegSpec>& legs, uint8_t periodCode = 6,
-                  const char* tail = "G-ABCD") {
-    FlightPlan& plan = plans_.emplace_back();
-    plan = FlightPlan{};
-    plan.planId = planId;
-    plan.aircraftId = 40 + planId;
-    plan.percent = 75;
-    plan.periodCode = periodCode;
-    plan.planFlag = 1;
-    std::strncpy(plan.tailNumber, tail, sizeof plan.tailNumber);
-    FlightLeg* previous = nullptr;
-    for (const LegSpec& spec : legs) {
-      FlightLeg& leg = legs_.emplace_back();
-      leg = FlightLeg{};
-      leg.departTime = spec.depart;
-      leg.arriveTime = spec.arrive;
-      std::strncpy(leg.arriveIcao, spec.to, 4);
-      leg.flightLevel = spec.level;
-      leg.flightNumber = spec.number;
-      leg.legFlag = spec.number & 1;
-      (previous ? previous->next : plan.legs) = &leg;
-      previous = &leg;
-    }
-    if (!plans_.empty() && plans_.size() > 1) plans_[plans_.size() - 2].next = &plan;
-    return &plan;
-  }
-  const FlightPlan* head() const { return plans_.empty() ? nullptr : &plans_.front(); }
-
- private:
-  std::deque<FlightPlan> plans_;
-  std::deque<FlightLeg> legs_;
-};
 
 // What a slot holds after leg selection: current leg, then following leg.
 struct Expected {
