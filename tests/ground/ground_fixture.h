@@ -1,0 +1,180 @@
+#pragma once
+
+// An in-process simulated host with one object, a taxi path list built in
+// code, and the trace read back as JSON for the ground sequence tests.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "data/record_arena.h"
+#include "data/records.h"
+#include "host/host_services.h"
+#include "sim/host/sim_host.h"
+
+namespace ground_test {
+
+using Json = nlohmann::json;
+
+inline constexpr double kTolerance = 1e-9;
+
+struct NodeSpec {
+  uint16_t kind = 0;
+  double heading = 0.0;  // radians
+  double length = 0.0;   // feet
+  double latitude = 0.0;
+  double longitude = 0.0;
+};
+
+// Taxi paths appended in file order.
+class PathList {
+ public:
+  TaxiPath* Add(const char* icao, char code, uint16_t flightNumber, double latitude, double longitude,
+                const std::vector<NodeSpec>& nodes) {
+    auto* path = arena_.New<TaxiPath>();
+    std::strncpy(path->icao, icao, 4);
+    path->pathCode = code;
+    path->flightNumber = flightNumber;
+    path->latitude = latitude;
+    path->longitude = longitude;
+    TaxiNode** tail = &path->nodes;
+    for (const NodeSpec& spec : nodes) {
+      auto* node = arena_.New<TaxiNode>();
+      node->kind = spec.kind;
+      node->heading = spec.heading;
+      node->length = spec.length;
+      node->latitude = spec.latitude;
+      node->longitude = spec.longitude;
+      *tail = node;
+      tail = &node->next;
+    }
+    *last_ = path;
+    last_ = &path->next;
+    return path;
+  }
+  TaxiPath* Head() const { return head_; }
+  // Starts a new list; the records of the old one stay with the arena.
+  void Clear() {
+    head_ = nullptr;
+    last_ = &head_;
+  }
+  RecordArena& Arena() { return arena_; }
+
+ private:
+  RecordArena arena_;
+  TaxiPath* head_ = nullptr;
+  TaxiPath** last_ = &head_;
+};
+
+// The reference point and three nodes of a path used throughout: headings
+// and end points are made up, the sequences take them as given.
+inline constexpr double kRefLat = 180000.0;  // 50 degrees north
+inline constexpr double kRefLon = 36000.0;   // 10 degrees east
+inline std::vector<NodeSpec> ThreeNodes(uint16_t firstKind = 0) {
+  return {
+      {firstKind, 1.2, 4000.0, 180010.0, 36060.0},
+      {0, 2.0, 600.0, 180005.0, 36070.0},
+      {0, 3.5, 300.0, 180001.0, 36068.0},
+  };
+}
+
+class SimFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    tracePath_ = std::string("trace_") + info->test_suite_name() + "_" + info->name() + ".jsonl";
+    for (char& c : tracePath_) {
+      if (c == '/') c = '_';
+    }
+    sim::SimConfig config;
+    config.tracePath = tracePath_;
+    config.printFaults = false;
+    sim_ = std::make_unique<sim::SimHost>(config);
+    host_.Install(sim_->Table(), sim_->ReferenceNumber());
+    sim_->BeginFrame(1);
+  }
+
+  void TearDown() override {
+    for (void* block : blocks_) {
+      std::memset(block, 0, 4);
+      host_.HostDestroyObject(block);
+    }
+    EXPECT_TRUE(sim_->Faults().empty()) << sim_->Faults().front().what;
+  }
+
+  ObjectRef NewObject(const GeoPosition& at = {}) {
+    void* block = host_.HostCreateObject("Test Model");
+    blocks_.push_back(block);
+    ObjectRef ref = static_cast<unsigned char*>(block) + kObjectRefOffset;
+    host_.HostSetPosition(ref, at);
+    return ref;
+  }
+
+  // Every trace line so far.
+  std::vector<Json> Trace() {
+    sim_->FlushTrace();
+    std::vector<Json> lines;
+    std::ifstream in(tracePath_);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty()) lines.push_back(Json::parse(line));
+    }
+    return lines;
+  }
+  size_t Mark() { return Trace().size(); }
+  // The calls of the given name after the mark, in order.
+  std::vector<Json> Calls(const std::string& name, size_t from = 0) {
+    std::vector<Json> all = Trace();
+    std::vector<Json> out;
+    for (size_t i = from; i < all.size(); ++i) {
+      if (all[i].value("call", "") == name) out.push_back(all[i]);
+    }
+    return out;
+  }
+  // Every call name after the mark, in order.
+  std::vector<std::string> CallNames(size_t from) {
+    std::vector<Json> all = Trace();
+    std::vector<std::string> out;
+    for (size_t i = from; i < all.size(); ++i) {
+      if (all[i].contains("call")) out.push_back(all[i]["call"].get<std::string>());
+    }
+    return out;
+  }
+
+  // One frame of the host: the clock and every object move on by a second.
+  void NextFrame(int frame) {
+    sim_->Advance(1.0);
+    sim_->BeginFrame(frame);
+  }
+
+  std::unique_ptr<sim::SimHost> sim_;
+  HostServices host_;
+  std::string tracePath_;
+  std::vector<void*> blocks_;
+};
+
+inline GeoPosition PositionOf(const Json& array) {
+  return GeoPosition{array.at(0).get<double>(), array.at(1).get<double>(), array.at(2).get<double>()};
+}
+
+inline void ExpectPosition(const Json& array, const GeoPosition& expected) {
+  ASSERT_EQ(array.size(), 3u);
+  EXPECT_NEAR(array[0].get<double>(), expected.latitude, kTolerance);
+  EXPECT_NEAR(array[1].get<double>(), expected.longitude, kTolerance);
+  EXPECT_NEAR(array[2].get<double>(), expected.altitude, kTolerance);
+}
+
+inline void ExpectOrientation(const Json& array, const Orientation& expected) {
+  ASSERT_EQ(array.size(), 3u);
+  EXPECT_NEAR(array[0].get<double>(), expected.pitch, kTolerance);
+  EXPECT_NEAR(array[1].get<double>(), expected.heading, kTolerance);
+  EXPECT_NEAR(array[2].get<double>(), expected.bank, kTolerance);
+}
+
+}  // namespace ground_test
