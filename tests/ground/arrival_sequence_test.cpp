@@ -308,7 +308,9 @@ TEST_F(ArrivalTest, PathSelectionByAirportFlightAndCode) {
     GeoPosition start{};
     EXPECT_EQ(SelectArrivalPath(record, host_, list.Head(), "EDDL", &start), c.selected);
     EXPECT_EQ(record.groundHeight, c.groundHeight);
-    if (c.selected) EXPECT_EQ(record.path, added[c.chosen]);
+    if (c.selected) {
+      EXPECT_EQ(record.path, added[c.chosen]);
+    }
   }
 }
 

@@ -195,7 +195,9 @@ TEST_F(SlotUpdateTest, WindowAcrossMidnight) {
     Use(slot);
     RunAt(c.t % day);
     EXPECT_EQ(Record().sequenceKind, c.arrival ? 1 : 0);
-    if (c.arrival) EXPECT_EQ(Record().startElapsed, c.startElapsed);
+    if (c.arrival) {
+      EXPECT_EQ(Record().startElapsed, c.startElapsed);
+    }
     const std::vector<std::string> parts = PartCalls();
     const bool hidden = !parts.empty() && parts.front() == "hide object1";
     EXPECT_EQ(hidden, c.objectsHidden);
