@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bgl_dump_check/fixtures.h"
+#include "tools/bgl/check_findings.h"
+#include "tools/bgl/dump_loading.h"
+#include "tools/bgl/dump_render.h"
+
+namespace fs = std::filesystem;
+using bgl_cli::Finding;
+
+namespace {
+
+class DataSetFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::temp_directory_path() /
+            (std::string("wt_check_") + info->name() + "_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::vector<Finding> Check(const bgl::TrafficFile& traffic, const bgl::TaxiFile& taxi) {
+    bgl::SaveDataSet(root_.string(), traffic, taxi);
+    const bgl_cli::DataSetLoad set = bgl_cli::LoadDataSet(root_.string());
+    return bgl_cli::CheckDataSet(set);
+  }
+
+  fs::path root_;
+};
+
+std::string AllLines(const std::vector<Finding>& findings) {
+  std::string text;
+  for (const Finding& f : findings) text += bgl_cli::FindingLine(f) + "\n";
+  return text;
+}
+
+TEST_F(DataSetFolder, CleanDataSetHasNoFindings) {
+  const auto findings = Check(fixtures::CleanTraffic(), fixtures::CleanTaxi());
+  EXPECT_TRUE(findings.empty()) << AllLines(findings);
+}
+
+TEST_F(DataSetFolder, EveryKindOfFindingNamesItsRecord) {
+  const auto findings = Check(fixtures::TrafficWithFindings(), fixtures::TaxiWithFindings());
+  struct Expected {
+    const char* code;
+    const char* record;
+    const char* problem;  // a part of the problem text
+  };
+  const Expected expected[] = {
+      {"size-remainder", "flight plans record 7 at offset", "6 bytes left over"},
+      {"duplicate-airport", "airport \"EGLL\"", "appears 2 times"},
+      {"long-title", "aircraft 5 \"TTTT", "101 characters"},
+      {"duplicate-aircraft", "aircraft 0", "appears 2 times"},
+      {"unknown-aircraft", "flight plan 2 \"D-AIRB\"", "aircraft 9 is not in the file"},
+      {"unknown-airport", "flight plan 3 \"D-AIRC\" leg 0", "\"LFPG\" is not in the file"},
+      {"airport-case", "flight plan 4 \"D-AIRD\" leg 0", "\"eddf\" is filed as \"EDDF\""},
+      {"period-code", "flight plan 5 \"D-AIRE\"", "period code 9"},
+      {"no-departure-path", "flight plan 6 \"D-AIRF\" leg 0", "\"EDDF\" flight 500"},
+      {"no-arrival-path", "flight plan 6 \"D-AIRF\" leg 1", "\"EGLL\" flight 501"},
+      {"duplicate-plan", "flight plan 1", "(\"D-AIRA\", \"D-DUPE\")"},
+      {"missing-plan", "cell 191,54 entry 1", "plan 77 is not in the file"},
+      {"no-leg", "cell 191,54 entry 2 (plan 1 \"D-AIRA\")", "window start 06:00:00"},
+      {"duplicate-cell", "cell 191,54 (schedule 2)", "same cell"},
+  };
+  for (const Expected& e : expected) {
+    const auto match = [&](const Finding& f) {
+      return f.code == e.code && f.record.find(e.record) != std::string::npos &&
+             f.problem.find(e.problem) != std::string::npos;
+    };
+    EXPECT_EQ(std::count_if(findings.begin(), findings.end(), match), 1) << e.code << "\n"
+                                                                         << AllLines(findings);
+  }
+  // Nothing else: each finding above stands alone in the fixture.
+  EXPECT_EQ(findings.size(), std::size(expected)) << AllLines(findings);
+}
+
+TEST_F(DataSetFolder, FindingLineTellsWhatTheUserSees) {
+  const auto findings = Check(fixtures::TrafficWithFindings(), fixtures::TaxiWithFindings());
+  const std::string text = AllLines(findings);
+  EXPECT_NE(
+      text.find("traffic.bgl: flight plan 2 \"D-AIRB\": aircraft 9 is not in the file; in the simulator: "
+                "model \"NULL\" and cruise speed 0"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(
+      text.find("taxipark.bgl: flight plan 6 \"D-AIRF\" leg 1: no arrival taxi path for \"EGLL\" flight 501; "
+                "in the simulator: on arrival it is parked at 50050 ft"),
+      std::string::npos)
+      << text;
+}
+
+TEST_F(DataSetFolder, CaseOnlyDifferenceInATaxiPathCodeIsPointedOut) {
+  bgl::TrafficFile traffic = fixtures::CleanTraffic();
+  bgl::TaxiFile taxi = fixtures::CleanTaxi();
+  for (bgl::TaxiPath& path : taxi.paths) {
+    if (path.icao == "EDDF" && path.pathCode == 'A') path.icao = "Eddf";
+  }
+  const auto findings = Check(traffic, taxi);
+  ASSERT_EQ(findings.size(), 1u) << AllLines(findings);
+  EXPECT_EQ(findings[0].code, "no-arrival-path");
+  EXPECT_NE(findings[0].problem.find("one is filed under \"Eddf\""), std::string::npos)
+      << findings[0].problem;
+}
+
+TEST_F(DataSetFolder, RemainderInACellScheduleOrTaxiPathIsFound) {
+  bgl::TrafficFile traffic = fixtures::CleanTraffic();
+  traffic.cellSchedules[0].recordSize = 8 + 8 + 3;
+  bgl::TaxiFile taxi = fixtures::CleanTaxi();
+  taxi.paths.back().recordSize = 27 + 2 * 36 + 35;
+  const auto findings = Check(traffic, taxi);
+  std::set<std::string> records;
+  for (const Finding& f : findings) {
+    if (f.code == "size-remainder") records.insert(f.file + " " + f.record.substr(0, f.record.find(" at ")));
+  }
+  EXPECT_EQ(records, (std::set<std::string>{"traffic.bgl cell schedules record 0",
+                                            "taxipark.bgl taxi paths record 3"}))
+      << AllLines(findings);
+}
+
+TEST_F(DataSetFolder, UnreadableFilesAreFindingsOfTheirOwn) {
+  bgl::SaveDataSet(root_.string(), fixtures::CleanTraffic(), fixtures::CleanTaxi());
+  bgl::Bytes cut = bgl::WriteTrafficFile(fixtures::CleanTraffic());
+  cut.resize(200);  // inside the section index
+  bgl::SaveFile((root_ / "database" / "traffic.bgl").string(), cut);
+  fs::remove(root_ / "database" / "taxipark.bgl");
+  fs::create_directory(root_ / "database" / "taxipark.bgl");
+
+  const bgl_cli::DataSetLoad set = bgl_cli::LoadDataSet(root_.string());
+  const auto findings = bgl_cli::CheckDataSet(set);
+  ASSERT_GE(findings.size(), 2u) << AllLines(findings);
+  EXPECT_EQ(findings[0].code, "read-error");
+  EXPECT_NE(findings[0].problem.find("section index at offset 168"), std::string::npos)
+      << findings[0].problem;
+  EXPECT_EQ(findings[1].code, "not-opened");
+  EXPECT_EQ(findings[1].problem, "is a directory, not a data file");
+}
+
+TEST_F(DataSetFolder, DumpOfATruncatedFileShowsWhatWasLoadedAndWhereReadingStopped) {
+  bgl::TrafficFile traffic = fixtures::CleanTraffic();
+  traffic.flightPlans.push_back(traffic.flightPlans[0]);
+  traffic.flightPlans.push_back(traffic.flightPlans[0]);
+  const bgl::Bytes whole = bgl::WriteTrafficFile(traffic);
+  const std::string path = (root_ / "traffic.bgl").string();
+
+  // Find the cut that ends inside the third plan's second leg: the shortest
+  // prefix the reader takes two whole plans and a one-legged third from.
+  bool seen = false;
+  for (std::size_t size = 272; size < whole.size() && !seen; ++size) {
+    bgl::SaveFile(path, bgl::Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+    TrafficLists lists;
+    const bgl_cli::FileLoad load = bgl_cli::LoadDataFile(path, bgl_cli::DataFileKind::kTraffic, lists);
+    if (!load.report.failed || load.report.failure.section != DataSection::kFlightPlans ||
+        load.report.failure.record != 2 || load.report.failure.subRecord != 1) {
+      continue;
+    }
+    seen = true;
+    EXPECT_EQ(load.report.status, kLoadReadError);
+    EXPECT_EQ(load.messages, std::vector<std::string>{"ERR_UNABLE_TO_OPEN_FILE : traffic.bgl"});
+    const nlohmann::ordered_json json = bgl_cli::JsonDump(load, lists);
+    EXPECT_EQ(json["flightPlans"].size(), 3u);
+    EXPECT_EQ(json["flightPlans"][2]["legs"].size(), 1u);
+    EXPECT_EQ(json["cellSchedules"].size(), 0u);
+    EXPECT_EQ(json["failure"]["offset"].get<uint64_t>(), load.report.failure.offset);
+    EXPECT_LE(load.report.failure.offset, size);
+    std::ostringstream text;
+    bgl_cli::WriteTextDump(text, load, lists);
+    EXPECT_NE(text.str().find("read error: flight plans record 2 leg 1 at offset " +
+                              std::to_string(load.report.failure.offset)),
+              std::string::npos)
+        << text.str();
+  }
+  EXPECT_TRUE(seen);
+}
+
+TEST(DumpText, FieldsFromTheFileArePrintedSafely) {
+  const struct {
+    const char* field;
+    std::size_t bound;
+    const char* printed;
+  } cases[] = {
+      {"N1234567XYZ", 8, "N1234567"},   // an unterminated 8-character tail stops at its bound
+      {"EG\"L\\", 5, "EG\\\"L\\\\"},    // quotes and backslashes escaped
+      {"A\x01\xff", 3, "A\\x01\\xff"},  // control and high bytes as escapes
+      {"", 4, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bgl_cli::PrintableField(c.field, c.bound), c.printed) << c.printed;
+}
+
+}  // namespace

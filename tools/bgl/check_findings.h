@@ -1,0 +1,29 @@
+#pragma once
+
+// The lint of a data set: what the plug-in will do with the data that a
+// traffic designer would not expect, one finding per record concerned.
+
+#include <string>
+#include <vector>
+
+#include "tools/bgl/dump_loading.h"
+
+namespace bgl_cli {
+
+struct Finding {
+  std::string code;    // short name of the kind of finding, e.g. "unknown-aircraft"
+  std::string file;    // "traffic.bgl" or "taxipark.bgl"
+  std::string record;  // the record concerned, e.g. "flight plan 12 \"D-ABCD\" leg 1"
+  std::string problem;
+  std::string effect;  // what the user sees in the simulator
+};
+
+// "traffic.bgl: <record>: <problem>; in the simulator: <effect> [<code>]"
+std::string FindingLine(const Finding& finding);
+
+// Every finding over the loaded data set, in the order: file problems,
+// airports, aircraft, flight plans, cell schedules, taxi paths. Record sizes
+// are taken from the files themselves, read again from the set's paths.
+std::vector<Finding> CheckDataSet(const DataSetLoad& set);
+
+}  // namespace bgl_cli

@@ -1,0 +1,174 @@
+#include "tools/bgl/dump_loading.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "data/byte_cursor.h"
+#include "data/file_bytes.h"
+#include "data/section_index.h"
+#include "data/taxi_file.h"
+#include "data/traffic_file.h"
+#include "host/host_services.h"
+
+namespace fs = std::filesystem;
+
+namespace bgl_cli {
+namespace {
+
+// The texts the plug-in shows when a file cannot be read.
+constexpr const char* kTrafficMessage = "ERR_UNABLE_TO_OPEN_FILE : traffic.bgl";
+constexpr const char* kTaxiMessage = "ERR_UNABLE_TO_OPEN_FILE : TaxiPath.bgl";
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The messages the plug-in shows for a file that does not open: the traffic
+// schedule file's message appears twice, the taxi path file's once.
+std::vector<std::string> NotOpenedMessages(DataFileKind kind) {
+  if (kind == DataFileKind::kTraffic) return {kTrafficMessage, kTrafficMessage};
+  return {kTaxiMessage};
+}
+
+void LoadTraffic(const std::string& path, TrafficLists& lists, FileLoad& load) {
+  HostServices messages;  // no table: messages are held, so they can be read back
+  LoadTrafficFile(path, lists, messages, &load.report);
+  load.messages = messages.HeldMessages();
+}
+
+// The taxi path reader without its progress text and error file; the plug-in
+// shows its one message for any status but 0.
+void LoadTaxi(const std::string& path, TrafficLists& lists, FileLoad& load) {
+  load.report = LoadReport{};
+  try {
+    const FileBytes file = ReadFileBytes(path);
+    if (!file.opened) {
+      load.report.status = kLoadNotOpened;
+    } else {
+      load.report.fileSize = file.bytes.size();
+      ByteCursor cursor(file.bytes.data(), file.bytes.size());
+      load.report.status = ReadTaxiData(cursor, lists, &load.report, nullptr);
+    }
+  } catch (const std::bad_alloc&) {
+    load.report.Fail(DataSection::kNone, -1, -1, 0, "out of memory");
+  }
+  if (load.report.status != kLoadOk) load.messages = {kTaxiMessage};
+}
+
+// An empty folder that holds no data files, removed when it goes away.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "wendrel-bgl-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+      path_ = pattern;
+      created_ = true;
+    } else {
+      // A folder that was never made holds no files either.
+      path_ = (fs::temp_directory_path() / "wendrel-bgl-none" / "none").string();
+    }
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (created_) fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  bool created_ = false;
+};
+
+}  // namespace
+
+const char* DataFileKindName(DataFileKind kind) {
+  return kind == DataFileKind::kTaxi ? "taxi path file" : "traffic schedule file";
+}
+
+DataFileKind GuessDataFileKind(const std::string& path) {
+  const std::string name = Lower(fs::path(path).filename().string());
+  if (name.find("taxi") != std::string::npos) return DataFileKind::kTaxi;
+  if (name.find("traffic") != std::string::npos) return DataFileKind::kTraffic;
+  std::vector<uint8_t> head(kFileHeaderBytes + kSectionIndexBytes);
+  std::ifstream in(path, std::ios::binary);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  ByteCursor cursor(head.data(), static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  SectionIndex index{};
+  if (ReadHeaderAndIndex(cursor, index) != kLoadOk) return DataFileKind::kTraffic;
+  const bool onlyTaxiPaths = index.taxiPaths.recordCount != 0 && index.airports.recordCount == 0 &&
+                             index.aircraft.recordCount == 0 && index.flightPlans.recordCount == 0 &&
+                             index.cellSchedules.recordCount == 0;
+  return onlyTaxiPaths ? DataFileKind::kTaxi : DataFileKind::kTraffic;
+}
+
+std::string UnreadableReason(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status)) return "no such file";
+  if (fs::is_directory(status)) return "is a directory, not a data file";
+  if (!fs::is_regular_file(status)) return "is not a regular file";
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::string("cannot be opened: ") + std::strerror(errno);
+  std::fclose(file);
+  return "";
+}
+
+std::string DescribeLoadProblem(const FileLoad& load) {
+  if (!load.unreadable.empty()) return load.path + ": " + load.unreadable;
+  if (load.report.status == kLoadOk) return "";
+  if (load.report.status == kLoadNotOpened) return load.path + ": cannot be opened";
+  if (!load.report.failed) return load.path + ": read error";
+  return load.path + ": " + DescribeFailure(load.report.failure);
+}
+
+FileLoad LoadDataFile(const std::string& path, DataFileKind kind, TrafficLists& lists) {
+  FileLoad load;
+  load.path = path;
+  load.kind = kind;
+  load.unreadable = UnreadableReason(path);
+  if (!load.unreadable.empty()) {
+    load.report.status = kLoadNotOpened;
+    load.messages = NotOpenedMessages(kind);
+    return load;
+  }
+  if (kind == DataFileKind::kTraffic) {
+    LoadTraffic(path, lists, load);
+  } else {
+    LoadTaxi(path, lists, load);
+  }
+  return load;
+}
+
+DataSetLoad LoadDataSet(const std::string& rootDir, std::unique_ptr<HostServices> host) {
+  DataSetLoad set;
+  set.host = host != nullptr ? std::move(host) : std::make_unique<HostServices>();
+  {
+    // The manager reads its files while it is constructed; built over an
+    // empty folder it starts with empty lists, and the data set is then read
+    // into it here, where every report and message can be kept.
+    ScratchFolder empty;
+    set.manager = std::make_unique<TrafficManager>(*set.host, empty.Path());
+  }
+  set.traffic = LoadDataFile(DataFilePath(rootDir, kTrafficFilePath), DataFileKind::kTraffic, *set.manager);
+  try {
+    set.manager->BuildAirportIndex();
+  } catch (const std::bad_alloc&) {
+    set.manager->airportIndex = nullptr;
+    set.manager->airportCount = 0;
+  }
+  set.taxi = LoadDataFile(DataFilePath(rootDir, kTaxiFilePath), DataFileKind::kTaxi, *set.manager);
+  return set;
+}
+
+}  // namespace bgl_cli

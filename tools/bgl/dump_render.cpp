@@ -1,0 +1,297 @@
+#include "tools/bgl/dump_render.h"
+
+#include <cstdio>
+
+#include "data/schedule_time.h"
+#include "diag/dumps.h"
+
+namespace bgl_cli {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+std::string Format(const char* format, auto... values) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, format, values...);
+  return buffer;
+}
+
+const char* StatusName(int status) {
+  switch (status) {
+    case kLoadOk:
+      return "loaded";
+    case kLoadReadError:
+      return "read error";
+    case kLoadNotOpened:
+      return "file not opened";
+    default:
+      return "unknown";
+  }
+}
+
+template <typename Record>
+std::size_t CountList(const Record* head) {
+  std::size_t count = 0;
+  for (; head != nullptr; head = head->next) ++count;
+  return count;
+}
+
+// --- text ---------------------------------------------------------------
+
+void WriteDescriptorText(std::ostream& out, const char* name, const SectionDescriptor& d) {
+  out << Format("  %-15s count %u, record size %u, section id %u, header at %u (%#x)\n", name, d.recordCount,
+                d.recordSize, d.sectionId, d.headerPosition, d.headerPosition);
+}
+
+void WriteHeadText(std::ostream& out, const FileLoad& load) {
+  out << "file: " << load.path << "\n";
+  out << "kind: " << DataFileKindName(load.kind) << "\n";
+  if (!load.unreadable.empty()) out << "unreadable: " << load.unreadable << "\n";
+  out << "size: " << load.report.fileSize << " bytes\n";
+  out << "status: " << load.report.status << " (" << StatusName(load.report.status) << ")\n";
+  if (load.messages.empty()) out << "message: none\n";
+  for (const std::string& message : load.messages) out << "message: \"" << message << "\"\n";
+  if (load.report.failed) out << "read error: " << DescribeFailure(load.report.failure) << "\n";
+  if (!load.report.indexRead) return;
+  const SectionIndex& index = load.report.index;
+  out << "\nsection index: datacount " << index.dataCount << "\n";
+  WriteDescriptorText(out, "airports", index.airports);
+  WriteDescriptorText(out, "aircraft", index.aircraft);
+  WriteDescriptorText(out, "flight plans", index.flightPlans);
+  WriteDescriptorText(out, "cell schedules", index.cellSchedules);
+  WriteDescriptorText(out, "taxi paths", index.taxiPaths);
+}
+
+void WriteAirportsText(std::ostream& out, const AirportRecord* head) {
+  out << "\nairports: " << CountList(head) << "\n";
+  int i = 0;
+  for (const AirportRecord* a = head; a != nullptr; a = a->next, ++i) {
+    out << Format("  [%d] %-6s lat %d %.4f' lon %d %.4f' elevation %d m\n", i,
+                  ("\"" + PrintableField(a->icao, 4) + "\"").c_str(), a->latDegrees,
+                  static_cast<double>(a->latMinutes), a->lonDegrees, static_cast<double>(a->lonMinutes),
+                  a->elevation);
+  }
+}
+
+void WriteAircraftText(std::ostream& out, const AircraftRecord* head) {
+  out << "\naircraft: " << CountList(head) << "\n";
+  int i = 0;
+  for (const AircraftRecord* a = head; a != nullptr; a = a->next, ++i) {
+    out << Format("  [%d] id %u, cruise %u kt, title \"", i, a->id, a->cruiseSpeed)
+        << PrintableField(a->title, sizeof a->title) << "\"\n";
+  }
+}
+
+void WriteLegText(std::ostream& out, int index, const FlightLeg& leg) {
+  out << Format(
+      "      leg %d: depart %s (%u s), arrive %s (%u s) at \"%s\", FL%03u, flight %u, leg flag %u\n", index,
+      ClockText(leg.departTime).c_str(), leg.departTime, ClockText(leg.arriveTime).c_str(), leg.arriveTime,
+      PrintableField(leg.arriveIcao, 4).c_str(), leg.flightLevel, leg.flightNumber, leg.legFlag);
+}
+
+void WritePlansText(std::ostream& out, const FlightPlan* head) {
+  out << "\nflight plans: " << CountList(head) << "\n";
+  int i = 0;
+  for (const FlightPlan* p = head; p != nullptr; p = p->next, ++i) {
+    const uint32_t hours = PeriodHoursOfCode(p->periodCode);
+    const std::string period = hours != 0 ? Format("%u h", hours) : std::string("none");
+    out << Format(
+        "  [%d] plan %u, tail \"%s\", aircraft %u, percent %u, period code %u (%s), plan flag %u, "
+        "%zu legs\n",
+        i, p->planId, PrintableField(p->tailNumber, sizeof p->tailNumber).c_str(), p->aircraftId, p->percent,
+        p->periodCode, period.c_str(), p->planFlag, CountList(p->legs));
+    int j = 0;
+    for (const FlightLeg* leg = p->legs; leg != nullptr; leg = leg->next) WriteLegText(out, j++, *leg);
+  }
+}
+
+void WriteCellsText(std::ostream& out, const CellSchedule* head) {
+  out << "\ncell schedules: " << CountList(head) << "\n";
+  int i = 0;
+  for (const CellSchedule* c = head; c != nullptr; c = c->next, ++i) {
+    out << Format("  [%d] cell %u,%u: %zu entries read of %u declared\n", i, c->cellColumn, c->cellRow,
+                  CountList(c->entries), c->entryCount);
+    int j = 0;
+    for (const CellEntry* e = c->entries; e != nullptr; e = e->next, ++j) {
+      out << Format("      entry %d: plan %u, window %s .. %s (%u .. %u s)\n", j, e->planId,
+                    ClockText(e->windowStart).c_str(), ClockText(e->windowEnd).c_str(), e->windowStart,
+                    e->windowEnd);
+    }
+  }
+}
+
+void WriteTaxiPathsText(std::ostream& out, const TaxiPath* head) {
+  out << "\ntaxi paths: " << CountList(head) << "\n";
+  int i = 0;
+  for (const TaxiPath* p = head; p != nullptr; p = p->next, ++i) {
+    const char code[2] = {p->pathCode, '\0'};
+    out << Format("  [%d] \"%s\" path code \"%s\", flight %u, reference point %.3f %.3f arc-s, %zu nodes\n",
+                  i, PrintableField(p->icao, sizeof p->icao).c_str(), PrintableField(code, 1).c_str(),
+                  p->flightNumber, p->latitude, p->longitude, CountList(p->nodes));
+    int j = 0;
+    for (const TaxiNode* n = p->nodes; n != nullptr; n = n->next, ++j) {
+      out << Format(
+          "      node %d: kind %u, extra %u, heading %.6f rad, length %.3f ft, to %.3f %.3f arc-s\n", j,
+          n->kind, n->extraCode, n->heading, n->length, n->latitude, n->longitude);
+    }
+  }
+}
+
+// --- JSON ----------------------------------------------------------------
+
+json DescriptorJson(const SectionDescriptor& d) {
+  return {{"recordCount", d.recordCount},
+          {"recordSize", d.recordSize},
+          {"spare", d.spare},
+          {"sectionId", d.sectionId},
+          {"headerPosition", d.headerPosition}};
+}
+
+json HeadJson(const FileLoad& load) {
+  json out = {{"file", load.path},
+              {"kind", load.kind == DataFileKind::kTaxi ? "taxi" : "traffic"},
+              {"size", load.report.fileSize},
+              {"status", load.report.status},
+              {"messages", load.messages},
+              {"unreadable", nullptr},
+              {"failure", nullptr},
+              {"index", nullptr}};
+  if (!load.unreadable.empty()) out["unreadable"] = load.unreadable;
+  if (load.report.failed) {
+    const ReadFailure& f = load.report.failure;
+    out["failure"] = {{"section", DataSectionName(f.section)},
+                      {"record", f.record},
+                      {"subRecord", f.subRecord},
+                      {"offset", f.offset},
+                      {"reason", f.reason},
+                      {"text", DescribeFailure(f)}};
+  }
+  if (load.report.indexRead) {
+    const SectionIndex& index = load.report.index;
+    out["index"] = {{"dataCount", index.dataCount},
+                    {"airports", DescriptorJson(index.airports)},
+                    {"aircraft", DescriptorJson(index.aircraft)},
+                    {"flightPlans", DescriptorJson(index.flightPlans)},
+                    {"cellSchedules", DescriptorJson(index.cellSchedules)},
+                    {"taxiPaths", DescriptorJson(index.taxiPaths)}};
+  }
+  return out;
+}
+
+json TrafficJson(const TrafficLists& lists) {
+  json airports = json::array();
+  for (const AirportRecord* a = lists.airports; a != nullptr; a = a->next) {
+    airports.push_back({{"icao", PrintableField(a->icao, 4)},
+                        {"latDegrees", a->latDegrees},
+                        {"latMinutes", a->latMinutes},
+                        {"lonDegrees", a->lonDegrees},
+                        {"lonMinutes", a->lonMinutes},
+                        {"elevation", a->elevation}});
+  }
+  json aircraft = json::array();
+  for (const AircraftRecord* a = lists.aircraft; a != nullptr; a = a->next) {
+    aircraft.push_back({{"id", a->id},
+                        {"cruiseSpeed", a->cruiseSpeed},
+                        {"title", PrintableField(a->title, sizeof a->title)}});
+  }
+  json plans = json::array();
+  for (const FlightPlan* p = lists.flightPlans; p != nullptr; p = p->next) {
+    json legs = json::array();
+    for (const FlightLeg* l = p->legs; l != nullptr; l = l->next) {
+      legs.push_back({{"departTime", l->departTime},
+                      {"arriveTime", l->arriveTime},
+                      {"arriveIcao", PrintableField(l->arriveIcao, 4)},
+                      {"flightLevel", l->flightLevel},
+                      {"flightNumber", l->flightNumber},
+                      {"legFlag", l->legFlag}});
+    }
+    plans.push_back({{"planId", p->planId},
+                     {"aircraftId", p->aircraftId},
+                     {"tailNumber", PrintableField(p->tailNumber, sizeof p->tailNumber)},
+                     {"percent", p->percent},
+                     {"periodCode", p->periodCode},
+                     {"periodHours", PeriodHoursOfCode(p->periodCode)},
+                     {"planFlag", p->planFlag},
+                     {"legs", legs}});
+  }
+  json cells = json::array();
+  for (const CellSchedule* c = lists.cellSchedules; c != nullptr; c = c->next) {
+    json entries = json::array();
+    for (const CellEntry* e = c->entries; e != nullptr; e = e->next) {
+      entries.push_back(
+          {{"planId", e->planId}, {"windowStart", e->windowStart}, {"windowEnd", e->windowEnd}});
+    }
+    cells.push_back({{"cellColumn", c->cellColumn},
+                     {"cellRow", c->cellRow},
+                     {"entryCount", c->entryCount},
+                     {"entries", entries}});
+  }
+  return {{"airports", airports}, {"aircraft", aircraft}, {"flightPlans", plans}, {"cellSchedules", cells}};
+}
+
+json TaxiJson(const TrafficLists& lists) {
+  json paths = json::array();
+  for (const TaxiPath* p = lists.taxiPaths; p != nullptr; p = p->next) {
+    json nodes = json::array();
+    for (const TaxiNode* n = p->nodes; n != nullptr; n = n->next) {
+      nodes.push_back({{"kind", n->kind},
+                       {"extraCode", n->extraCode},
+                       {"heading", n->heading},
+                       {"length", n->length},
+                       {"latitude", n->latitude},
+                       {"longitude", n->longitude}});
+    }
+    const char code[2] = {p->pathCode, '\0'};
+    paths.push_back({{"icao", PrintableField(p->icao, sizeof p->icao)},
+                     {"pathCode", PrintableField(code, 1)},
+                     {"flightNumber", p->flightNumber},
+                     {"latitude", p->latitude},
+                     {"longitude", p->longitude},
+                     {"nodes", nodes}});
+  }
+  return {{"taxiPaths", paths}};
+}
+
+}  // namespace
+
+std::string PrintableField(const char* field, std::size_t maxBytes) {
+  std::string text;
+  for (std::size_t i = 0; i < maxBytes && field[i] != '\0'; ++i) {
+    const auto c = static_cast<unsigned char>(field[i]);
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += static_cast<char>(c);
+    } else if (c < 0x20 || c > 0x7e) {
+      text += Format("\\x%02x", c);
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  return text;
+}
+
+std::string ClockText(uint32_t seconds) {
+  char buffer[kHoursMinutesBufferSize];
+  FormatHoursMinutes(seconds, buffer, sizeof buffer, 1);
+  return buffer;
+}
+
+void WriteTextDump(std::ostream& out, const FileLoad& load, const TrafficLists& lists) {
+  WriteHeadText(out, load);
+  if (load.kind == DataFileKind::kTaxi) {
+    WriteTaxiPathsText(out, lists.taxiPaths);
+    return;
+  }
+  WriteAirportsText(out, lists.airports);
+  WriteAircraftText(out, lists.aircraft);
+  WritePlansText(out, lists.flightPlans);
+  WriteCellsText(out, lists.cellSchedules);
+}
+
+json JsonDump(const FileLoad& load, const TrafficLists& lists) {
+  json out = HeadJson(load);
+  out.update(load.kind == DataFileKind::kTaxi ? TaxiJson(lists) : TrafficJson(lists));
+  return out;
+}
+
+}  // namespace bgl_cli
