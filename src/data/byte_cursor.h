@@ -52,7 +52,10 @@ class ByteCursor {
   }
   // Copies exactly byteCount bytes into dst, which must hold that many.
   bool ReadBytes(void* dst, std::size_t byteCount) {
-    if (!Has(byteCount)) return Fail<bool>().has_value();
+    if (!Has(byteCount)) {
+      Fail<bool>();
+      return false;
+    }
     auto* out = static_cast<uint8_t*>(dst);
     for (std::size_t i = 0; i < byteCount; ++i) out[i] = data_[position_ + i];
     position_ += byteCount;

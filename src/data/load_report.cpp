@@ -36,6 +36,15 @@ void LoadReport::Fail(DataSection section, int64_t record, int64_t subRecord, ui
   failure.reason = std::move(reason);
 }
 
+void MarkOutOfMemory(LoadReport& report) noexcept {
+  report.status = kLoadReadError;
+  try {
+    report.Fail(DataSection::kNone, -1, -1, 0, "out of memory");
+  } catch (...) {
+    report.failed = true;
+  }
+}
+
 namespace {
 
 const char* SubRecordName(DataSection section) {

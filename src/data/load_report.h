@@ -55,5 +55,8 @@ struct LoadReport {
   void Fail(DataSection section, int64_t record, int64_t subRecord, uint64_t offset, std::string reason);
 };
 
+// Records memory exhaustion outside any section; never raises.
+void MarkOutOfMemory(LoadReport& report) noexcept;
+
 // "airports record 3 leg 1 at offset 1234: short read: 12 bytes wanted, 5 left"
 std::string DescribeFailure(const ReadFailure& failure);

@@ -25,10 +25,15 @@ class RecordArena {
 
   std::size_t BytesInUse() const { return bytesInUse_; }
 
+  // Makes allocations beyond maxBytes in use raise std::bad_alloc, as an
+  // exhausted heap would (no limit by default).
+  void LimitBytes(std::size_t maxBytes) { limitBytes_ = maxBytes; }
+
  private:
   static constexpr std::size_t kChunkBytes = 64 * 1024;
   std::vector<std::unique_ptr<std::max_align_t[]>> chunks_;
   std::size_t chunkUsed_ = kChunkBytes;  // bytes used of the last chunk
   std::size_t chunkSize_ = 0;            // bytes in the last chunk
   std::size_t bytesInUse_ = 0;
+  std::size_t limitBytes_ = static_cast<std::size_t>(-1);
 };

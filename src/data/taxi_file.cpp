@@ -95,7 +95,7 @@ int ReadTaxiFile(const std::string& path, TrafficLists& lists, const std::string
     ByteCursor cursor(file.bytes.data(), file.bytes.size());
     return ReadTaxiData(cursor, lists, &report);
   } catch (...) {
-    report.Fail(DataSection::kNone, -1, -1, 0, "out of memory");
+    MarkOutOfMemory(report);
     return kLoadReadError;
   }
 }

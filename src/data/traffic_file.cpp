@@ -12,18 +12,15 @@ constexpr const char* kTrafficFileMessage = "ERR_UNABLE_TO_OPEN_FILE : traffic.b
 
 // Opens and reads the file; nothing escapes, as the load runs inside the
 // library's static construction.
-int ReadTrafficFile(const std::string& path, TrafficLists& lists, HostServices& host, LoadReport& report) {
+int ReadTrafficFile(const std::string& path, TrafficLists& lists, LoadReport& report) {
   try {
     const FileBytes file = ReadFileBytes(path);
-    if (!file.opened) {
-      host.HostShowMessage(kTrafficFileMessage, HostServices::kMessageArgument);
-      return kLoadNotOpened;
-    }
+    if (!file.opened) return kLoadNotOpened;
     report.fileSize = file.bytes.size();
     ByteCursor cursor(file.bytes.data(), file.bytes.size());
     return ReadTrafficData(cursor, lists, &report);
   } catch (...) {
-    report.Fail(DataSection::kNone, -1, -1, 0, "out of memory");
+    MarkOutOfMemory(report);
     return kLoadReadError;
   }
 }
@@ -34,9 +31,11 @@ int LoadTrafficFile(const std::string& path, TrafficLists& lists, HostServices& 
   LoadReport local;
   LoadReport& out = report != nullptr ? *report : local;
   out = LoadReport{};
-  const int status = ReadTrafficFile(path, lists, host, out);
+  const int status = ReadTrafficFile(path, lists, out);
   out.status = status;
   try {
+    // A file that did not open shows the message at the open and again at the end.
+    if (status == kLoadNotOpened) host.HostShowMessage(kTrafficFileMessage, HostServices::kMessageArgument);
     if (status != kLoadOk) host.HostShowMessage(kTrafficFileMessage, HostServices::kMessageArgument);
   } catch (...) {
     // A message that cannot be held for lack of memory is dropped.

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "data/data_fixtures.h"
+#include "data/taxi_file.h"
+#include "data/traffic_file.h"
+#include "host/host_services.h"
 
 namespace {
 
@@ -195,6 +198,54 @@ void Corrupt(const bgl::Bytes& full, Read read) {
 TEST(FuzzLoop, BitFlipsAndRandomCorruption) {
   Corrupt(bgl::WriteTrafficFile(fixture::SmallTraffic()), fixture::ReadTraffic);
   Corrupt(bgl::WriteTaxiFile(fixture::SmallTaxi(4)), fixture::ReadTaxi);
+}
+
+}  // namespace
+
+namespace {
+
+// Memory running out at any record ends the load like a read error and keeps
+// everything linked before; the failure message is shown once.
+template <typename Load, typename Count>
+void ExhaustAtEveryRecord(const bgl::Bytes& full, Load load, Count count, const std::string& message) {
+  TrafficLists whole;
+  ASSERT_EQ(load(full, whole, nullptr, nullptr), kLoadOk);
+  const std::size_t needed = whole.arena.BytesInUse();
+  int previous = 0;
+  for (std::size_t limit = 0; limit < needed; limit += 16) {
+    TrafficLists lists;
+    lists.arena.LimitBytes(limit);
+    HostServices host;
+    LoadReport report;
+    ASSERT_EQ(load(full, lists, &host, &report), kLoadReadError) << limit;
+    EXPECT_EQ(report.failure.reason, "out of memory") << limit;
+    EXPECT_EQ(host.HeldMessages(), std::vector<std::string>{message}) << limit;
+    const int records = count(lists);
+    EXPECT_GE(records, previous) << limit;
+    EXPECT_LT(records, count(whole)) << limit;
+    previous = records;
+  }
+}
+
+int LoadTrafficBytes(const bgl::Bytes& bytes, TrafficLists& lists, HostServices* host, LoadReport* report) {
+  HostServices unused;
+  return LoadTrafficFile(fixture::Save("exhaust_traffic.bgl", bytes), lists, host ? *host : unused, report);
+}
+
+int LoadTaxiBytes(const bgl::Bytes& bytes, TrafficLists& lists, HostServices* host, LoadReport* report) {
+  HostServices unused;
+  ::testing::internal::CaptureStdout();
+  const int status =
+      LoadTaxiFile(fixture::Save("exhaust_taxi.bgl", bytes), lists, host ? *host : unused, ".", report);
+  ::testing::internal::GetCapturedStdout();
+  return status;
+}
+
+TEST(MemoryExhaustion, EndsTheLoadLikeAReadError) {
+  ExhaustAtEveryRecord(bgl::WriteTrafficFile(fixture::SmallTraffic()), LoadTrafficBytes, CountTraffic,
+                       "ERR_UNABLE_TO_OPEN_FILE : traffic.bgl");
+  ExhaustAtEveryRecord(bgl::WriteTaxiFile(fixture::SmallTaxi(4)), LoadTaxiBytes, CountTaxi,
+                       "ERR_UNABLE_TO_OPEN_FILE : TaxiPath.bgl");
 }
 
 }  // namespace
