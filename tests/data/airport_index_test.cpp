@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,29 @@ TEST(FindAirport, EmptyIndexFindsNothing) {
   AirportRecord* index[] = {&airport};
   found = &airport;
   EXPECT_EQ(FindAirport("\0\0\0\0", index, 0, &found), kAirportNotFound);
+  EXPECT_EQ(found, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrafficDatabase, WithoutDataFilesHoldsTheThreeMessagesInOrder) {
+  const std::string root = "database_without_files";
+  std::filesystem::create_directories(root);
+  std::filesystem::remove(root + "/__DDEBUG_TP.txt");
+  HostServices host;
+  ::testing::internal::CaptureStdout();
+  TrafficDatabase database(host, root);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(host.HeldMessages(), (std::vector<std::string>{"ERR_UNABLE_TO_OPEN_FILE : traffic.bgl",
+                                                           "ERR_UNABLE_TO_OPEN_FILE : traffic.bgl",
+                                                           "ERR_UNABLE_TO_OPEN_FILE : TaxiPath.bgl"}));
+  EXPECT_EQ(database.airportIndex, nullptr);
+  EXPECT_EQ(database.airportCount, 0);
+  EXPECT_TRUE(std::filesystem::exists(root + "/__DDEBUG_TP.txt"));
+  AirportRecord* found = nullptr;
+  EXPECT_EQ(FindAirport("KSEA", database.airportIndex, database.airportCount, &found), kAirportNotFound);
   EXPECT_EQ(found, nullptr);
 }
 
