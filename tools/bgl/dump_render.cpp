@@ -1,5 +1,6 @@
 #include "tools/bgl/dump_render.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "data/schedule_time.h"
@@ -10,9 +11,12 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::string Format(const char* format, auto... values) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, format, values...);
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
+  char buffer[512];
+  va_list values;
+  va_start(values, format);
+  std::vsnprintf(buffer, sizeof buffer, format, values);
+  va_end(values);
   return buffer;
 }
 
@@ -77,7 +81,8 @@ void WriteAircraftText(std::ostream& out, const AircraftRecord* head) {
   out << "\naircraft: " << CountList(head) << "\n";
   int i = 0;
   for (const AircraftRecord* a = head; a != nullptr; a = a->next, ++i) {
-    out << Format("  [%d] id %u, cruise %u kt, title \"", i, a->id, a->cruiseSpeed)
+    out << Format("  [%d] id %u (file id %u), cruise %u kt, title \"", i, a->id,
+                  static_cast<unsigned>(static_cast<uint16_t>(a->id - 1)), a->cruiseSpeed)
         << PrintableField(a->title, sizeof a->title) << "\"\n";
   }
 }
@@ -96,10 +101,11 @@ void WritePlansText(std::ostream& out, const FlightPlan* head) {
     const uint32_t hours = PeriodHoursOfCode(p->periodCode);
     const std::string period = hours != 0 ? Format("%u h", hours) : std::string("none");
     out << Format(
-        "  [%d] plan %u, tail \"%s\", aircraft %u, percent %u, period code %u (%s), plan flag %u, "
+        "  [%d] plan %u, tail \"%s\", aircraft %u (file id %u), percent %u, period code %u (%s), plan flag "
+        "%u, "
         "%zu legs\n",
-        i, p->planId, PrintableField(p->tailNumber, sizeof p->tailNumber).c_str(), p->aircraftId, p->percent,
-        p->periodCode, period.c_str(), p->planFlag, CountList(p->legs));
+        i, p->planId, PrintableField(p->tailNumber, sizeof p->tailNumber).c_str(), p->aircraftId,
+        p->aircraftId - 1u, p->percent, p->periodCode, period.c_str(), p->planFlag, CountList(p->legs));
     int j = 0;
     for (const FlightLeg* leg = p->legs; leg != nullptr; leg = leg->next) WriteLegText(out, j++, *leg);
   }
