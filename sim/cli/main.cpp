@@ -1,0 +1,387 @@
+// wendrel-sim: loads the wendrel-traffic plug-in as the simulator does, hands
+// it the simulated host's service table, runs frames and reports what the
+// plug-in did.
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sim/cli/plugin_library.h"
+#include "sim/cli/run_values.h"
+#include "sim/cli/summary.h"
+#include "sim/host/sim_host.h"
+#include "sim/host/sphere.h"
+#include "sim/picture/pictures.h"
+
+#ifndef WT_EXAMPLE_ROOT
+#define WT_EXAMPLE_ROOT "example"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kExitCannotRun = 1;
+constexpr int kExitBadCommandLine = 2;
+
+struct Options {
+  std::string root = WT_EXAMPLE_ROOT;
+  std::string plugin;
+  std::string at;
+  std::string position;
+  double altitude = 0.0;
+  bool altitudeGiven = false;
+  double heading = 0.0;
+  double speed = 0.0;
+  std::string time = "12:00";
+  std::string duration = "1h";
+  double step = 1.0;
+  std::string trace;
+  std::string map;
+  std::string html;
+  std::string models;
+  double failCreate = 0.0;
+  uint64_t seed = 1;
+  bool strict = false;
+};
+
+const char* kFooter = R"(Without --at or --position the user stands at the data set's hub (the airport
+most legs fly to). The trace format is described in docs/trace.md.
+
+Frame 1 runs at exactly --time, every later frame --step seconds later, while
+the clock is before --time + --duration. --duration takes 90m, 1h, 1h30m, 45s
+or a bare number of seconds. Positions are degrees, north and east positive
+(--position -33.95,151.18).
+
+Faults (printed as they happen, counted, listed in the summary and the trace):
+  unknown-reference            an object reference the host never handed out (exit 10 with --strict)
+  destroyed-reference          a reference to an object already destroyed       (exit 11)
+  destroy-without-zeroed-word  a block handed back without its first word zeroed (exit 12)
+  unused-entry                 a service table entry the plug-in must not call  (exit 13)
+  alive-at-unload              an object still alive after the plug-in unloaded (exit 14)
+With --strict the status is that of the first fault seen.
+
+Exit status: 0 run finished, 1 the run could not be made (plug-in or root folder
+missing, a file that cannot be read or written), 2 a bad command line.)";
+
+void Fail(const std::string& message) { std::fprintf(stderr, "wendrel-sim: error: %s\n", message.c_str()); }
+
+// A negative value right after --position would read as an option; pass it joined.
+std::vector<std::string> JoinNegativePositions(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--position" && i + 1 < argc && argv[i + 1][0] == '-') {
+      args.push_back(arg + "=" + argv[++i]);
+    } else {
+      args.push_back(arg);
+    }
+  }
+  return args;
+}
+
+std::string ValidateWith(bool ok, const std::string& what) { return ok ? std::string() : what; }
+
+void AddOptions(CLI::App& app, Options& o) {
+  app.add_option("--root", o.root,
+                 "The host's working directory, holding database/traffic.bgl and taxipark.bgl");
+  app.add_option(
+      "--plugin", o.plugin,
+      std::string("The plug-in to load (default: ") + sim::PluginFileName() + " next to wendrel-sim)");
+  auto* at = app.add_option("--at", o.at, "Put the user at this airport of the data set (ICAO code)");
+  auto* position = app.add_option("--position", o.position, "Put the user here: LAT,LON in degrees")
+                       ->check([](const std::string& v) {
+                         return ValidateWith(sim::ParsePositionText(v).has_value(),
+                                             "expected LAT,LON in degrees, got " + v);
+                       });
+  at->excludes(position);
+  auto* altitude = app.add_option("--altitude", o.altitude,
+                                  "The user's altitude in feet (default: the airport's "
+                                  "elevation with --at, else 0)");
+  altitude->each([&o](const std::string&) { o.altitudeGiven = true; });
+  app.add_option("--heading", o.heading, "The user's heading in degrees clockwise from north")
+      ->check(CLI::Range(-360.0, 360.0));
+  app.add_option("--speed", o.speed, "The user's speed in knots (0: standing still)")
+      ->check(CLI::Range(0.0, 5000.0));
+  app.add_option("--time", o.time, "Time of day of frame 1, HH:MM[:SS] (default 12:00)")
+      ->check([](const std::string& v) {
+        return ValidateWith(sim::ParseClockText(v).has_value(), "expected HH:MM or HH:MM:SS, got " + v);
+      });
+  app.add_option("--duration", o.duration, "Simulated time to run (default 1h)")
+      ->check([](const std::string& v) {
+        return ValidateWith(sim::ParseDurationText(v).has_value(),
+                            "expected a duration such as 90m, got " + v);
+      });
+  app.add_option("--step", o.step, "Seconds of simulated time per frame (default 1)")
+      ->check(CLI::Range(0.001, 86400.0));
+  app.add_option("--trace", o.trace, "Write every host call as JSON Lines to FILE");
+  app.add_option("--map", o.map, "Draw the run's traffic as an SVG map to FILE.svg");
+  app.add_option("--html", o.html, "Write a self-contained HTML replay of the run to FILE");
+  app.add_option("--models", o.models, "Model titles the host knows, one per line; others fail creation");
+  app.add_option("--fail-create", o.failCreate, "Share (0..1) of object creations that fail")
+      ->check(CLI::Range(0.0, 1.0));
+  app.add_option("--seed", o.seed, "Seed of the creation failures (default 1)");
+  app.add_flag("--strict", o.strict, "Exit with the fault's status when the host saw a fault");
+  app.footer(kFooter);
+}
+
+std::string Absolute(const std::string& path) { return path.empty() ? path : fs::absolute(path).string(); }
+
+bool ReadModels(const std::string& path, std::set<std::string>* models) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.pop_back();
+    std::size_t start = 0;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+    if (start < line.size()) models->insert(line.substr(start));
+  }
+  return true;
+}
+
+// Where the user starts; false with a message when the airport asked for is not there.
+bool PlaceUser(const Options& o, const std::string& root, sim::UserAircraft* user, std::string* how) {
+  if (!o.position.empty()) {
+    const sim::Degrees d = *sim::ParsePositionText(o.position);
+    user->latitudeDeg = d.latitude;
+    user->longitudeDeg = d.longitude;
+    *how = "--position";
+  } else if (!o.at.empty()) {
+    std::string error;
+    const auto place = sim::FindAirportPlace(root, o.at, &error);
+    if (!place) {
+      Fail(error);
+      return false;
+    }
+    user->latitudeDeg = place->latitudeDeg;
+    user->longitudeDeg = place->longitudeDeg;
+    user->altitudeFt = place->elevationFt;
+    *how = "at " + place->icao;
+  } else if (const auto hub = sim::FindHub(root)) {
+    user->latitudeDeg = hub->latitudeDeg;
+    user->longitudeDeg = hub->longitudeDeg;
+    user->altitudeFt = hub->elevationFt;
+    *how = "at the hub " + hub->icao;
+  } else {
+    *how = "no airport in the data set: 0,0";
+  }
+  if (o.altitudeGiven) user->altitudeFt = o.altitude;
+  user->headingDeg = o.heading;
+  user->speedKnots = o.speed;
+  return true;
+}
+
+sim::FrameSample SampleFrame(const sim::SimHost& host, sim::RunRecord* run) {
+  sim::FrameSample frame;
+  frame.frame = host.Frame();
+  frame.clock = host.ClockSeconds();
+  for (const sim::SimObject* object : host.Objects()) {
+    if (!object->alive) continue;
+    sim::ObjectSample s;
+    s.object = object->number;
+    s.latitudeDeg = object->position.latitude / 3600.0;
+    double lon = sim::NormalizedLongitude(object->position.longitude) / 3600.0;
+    if (lon > 180.0) lon -= 360.0;
+    s.longitudeDeg = lon;
+    s.altitudeFt = object->position.altitude;
+    s.headingRad = object->orientation.heading;
+    s.pitchRad = object->orientation.pitch;
+    s.speedFtPerSecond = object->speed;
+    frame.objects.push_back(s);
+    if (!object->names[0].empty()) run->tailNumbers.emplace(object->number, object->names[0]);
+    run->models.emplace(object->number, object->number == 0 ? std::string("user") : object->model);
+  }
+  return frame;
+}
+
+class ProgressBar {
+ public:
+  ProgressBar(int total, bool shown) : total_(total), shown_(shown && total > 1) {}
+  void Update(int done) {
+    if (!shown_) return;
+    const int percent = static_cast<int>(100LL * done / total_);
+    if (percent == percent_) return;
+    percent_ = percent;
+    const int filled = percent / 4;
+    std::fprintf(stderr, "\r[%-25.*s] %3d%% frame %d/%d", filled, "#########################", percent, done,
+                 total_);
+    std::fflush(stderr);
+  }
+  void Finish() {
+    if (shown_) std::fprintf(stderr, "\r%70s\r", "");
+  }
+
+ private:
+  int total_;
+  bool shown_;
+  int percent_ = -1;
+};
+
+// Copies a text field of the plug-in's info record, bounded by its 128 bytes.
+std::string InfoText(const unsigned char* info, std::size_t offset) {
+  const char* text = reinterpret_cast<const char*>(info + offset);
+  return std::string(text, std::find(text, text + 128, '\0'));
+}
+
+int Run(const Options& o) {
+  const std::string root = Absolute(o.root);
+  std::error_code failure;
+  if (!fs::is_directory(root, failure)) {
+    Fail("the root folder " + root + " does not exist" +
+         (o.root == WT_EXAMPLE_ROOT ? " (build the example data set, or pass --root DIR)" : ""));
+    return kExitCannotRun;
+  }
+  std::string plugin = o.plugin;
+  if (plugin.empty()) plugin = (fs::path(sim::ExecutableFolder()) / sim::PluginFileName()).string();
+  plugin = Absolute(plugin);
+  if (!fs::is_regular_file(plugin, failure)) {
+    Fail("the plug-in " + plugin + " does not exist" +
+         (o.plugin.empty() ? " (build it, or pass --plugin PATH)" : ""));
+    return kExitCannotRun;
+  }
+
+  sim::SimConfig config;
+  config.startSecondsOfDay = *sim::ParseClockText(o.time);
+  config.failCreateRate = o.failCreate;
+  config.seed = o.seed;
+  config.tracePath = Absolute(o.trace);
+  if (!o.models.empty()) {
+    std::set<std::string> models;
+    if (!ReadModels(o.models, &models)) {
+      Fail("cannot read the model list " + o.models);
+      return kExitCannotRun;
+    }
+    config.knownModels = std::move(models);
+  }
+  sim::RunFacts facts;
+  if (!PlaceUser(o, root, &config.user, &facts.userPlace)) return kExitCannotRun;
+  if (!config.tracePath.empty()) {
+    std::FILE* probe = std::fopen(config.tracePath.c_str(), "wb");
+    if (probe == nullptr) {
+      Fail("cannot write the trace file " + config.tracePath);
+      return kExitCannotRun;
+    }
+    std::fclose(probe);
+  }
+  const std::string mapPath = Absolute(o.map);
+  const std::string htmlPath = Absolute(o.html);
+  const double duration = *sim::ParseDurationText(o.duration);
+
+  sim::SimHost host(config);
+  host.BeginFrame(0);
+  // The plug-in reads its data files relative to the host's working directory.
+  fs::current_path(root, failure);
+  if (failure) {
+    Fail("cannot change into " + root + ": " + failure.message());
+    return kExitCannotRun;
+  }
+
+  sim::PluginLibrary library;
+  std::string error;
+  if (!library.Load(plugin, &error)) {
+    Fail(error);
+    return kExitCannotRun;
+  }
+  const sim::PluginExports exports = library.Exports();
+  facts.pluginPath = plugin;
+  facts.root = root;
+  facts.sdkVersion = exports.getSdkVersion();
+  // The two host records DLLInit fills: callbacks addressed by slot (byte offset / 4), info by byte offset.
+  sim::PluginCallback callbacks[16] = {};
+  unsigned char info[1024] = {};
+  facts.initResult = exports.init(callbacks, info);
+  facts.initPrivateResult = exports.initPrivate(host.Table(), host.ReferenceNumber());
+  facts.referenceNumber = exports.getReferenceNumber();
+  facts.pluginName = InfoText(info, 0);
+  const sim::PluginCallback frameTick = callbacks[24 / 4];
+  if (frameTick == nullptr) {
+    Fail("the plug-in installed no frame callback");
+    return kExitCannotRun;
+  }
+
+  const bool sampling = !mapPath.empty() || !htmlPath.empty();
+  sim::RunRecord run;
+  run.rootDir = root;
+  int frameCount = 0;
+  while (frameCount * o.step < duration) ++frameCount;
+  ProgressBar progress(frameCount, sim::StderrIsTerminal());
+  facts.firstClock = host.ClockSeconds();
+  facts.lastClock = facts.firstClock;
+  for (int k = 0; k < frameCount; ++k) {
+    if (k > 0) host.Advance(o.step);
+    host.BeginFrame(k + 1);
+    frameTick();
+    if (sampling) run.frames.push_back(SampleFrame(host, &run));
+    progress.Update(k + 1);
+  }
+  progress.Finish();
+  facts.frames = frameCount;
+  facts.stepSeconds = o.step;
+  facts.lastClock = host.ClockSeconds();
+  const sim::SimObject& user = *host.ObjectByNumber(0);
+  facts.userPosition = user.position;
+  facts.userHeadingDeg = std::fmod(user.orientation.heading * 180.0 / sim::kPi + 360.0, 360.0);
+  facts.userSpeedKnots = user.speed * 3600.0 / sim::kFeetPerArcMinute;
+  for (const sim::SimObject* object : host.Objects()) {
+    if (object->number == 0) continue;
+    if (object->alive) facts.objects.push_back(sim::StateOf(*object));
+  }
+
+  exports.kill();
+  if (!library.Unload(&error)) facts.unloadProblem = error;
+  host.CheckUnload();
+  host.FlushTrace();
+  for (const sim::SimObject* object : host.Objects()) {
+    if (object->number == 0) continue;
+    ++facts.created;
+    if (!object->alive) ++facts.destroyed;
+  }
+
+  int status = 0;
+  if (!mapPath.empty() && !sim::WriteTrafficMapSvg(run, mapPath, &error)) {
+    Fail("cannot write the map " + mapPath + ": " + error);
+    status = kExitCannotRun;
+  }
+  if (!htmlPath.empty() && !sim::WriteReplayHtml(run, htmlPath, &error)) {
+    Fail("cannot write the replay " + htmlPath + ": " + error);
+    status = kExitCannotRun;
+  }
+  sim::PrintSummary(stdout, facts, host);
+  if (status == 0 && o.strict && !host.Faults().empty())
+    status = sim::FaultExitCode(host.Faults().front().what);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "wendrel-sim: a simulated host that loads the wendrel-traffic plug-in as the flight simulator does,\n"
+      "runs it for a stretch of simulated time and reports the traffic, messages and faults it saw."};
+  app.name("wendrel-sim");
+  Options options;
+  AddOptions(app, options);
+  std::vector<std::string> args = JoinNegativePositions(argc, argv);
+  std::reverse(args.begin(), args.end());
+  try {
+    app.parse(args);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? 0 : kExitBadCommandLine;
+  }
+  try {
+    return Run(options);
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return kExitCannotRun;
+  }
+}

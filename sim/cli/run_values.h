@@ -1,0 +1,38 @@
+#pragma once
+
+// The values of wendrel-sim's options and the user's place in the data set.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sim {
+
+// "HH:MM" or "HH:MM:SS" -> seconds of the day.
+std::optional<int32_t> ParseClockText(const std::string& text);
+// "90m", "1h", "1h30m", "45s", "1.5h" or a bare number of seconds -> seconds.
+std::optional<double> ParseDurationText(const std::string& text);
+// "LAT,LON" in degrees, north and east positive.
+struct Degrees {
+  double latitude = 0.0;
+  double longitude = 0.0;
+};
+std::optional<Degrees> ParsePositionText(const std::string& text);
+
+// An airport of the traffic schedule file under root.
+struct AirportPlace {
+  std::string icao;
+  double latitudeDeg = 0.0;   // north positive
+  double longitudeDeg = 0.0;  // east positive
+  double elevationFt = 0.0;
+};
+
+// The airport with this code (letter case ignored, first in file order).
+// Returns nothing with *error set when the file or the airport is missing.
+std::optional<AirportPlace> FindAirportPlace(const std::string& root, const std::string& icao,
+                                             std::string* error);
+// The data set's hub: the airport most legs fly to (the first in file order of
+// those tied). Nothing when the file holds no airport.
+std::optional<AirportPlace> FindHub(const std::string& root);
+
+}  // namespace sim
