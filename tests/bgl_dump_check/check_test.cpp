@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,45 @@ TEST_F(DataSetFolder, DumpOfATruncatedFileShowsWhatWasLoadedAndWhereReadingStopp
         << text.str();
   }
   EXPECT_TRUE(seen);
+}
+
+TEST_F(DataSetFolder, EveryTruncationOrCorruptSizeIsAReadErrorWithItsOffset) {
+  bgl::SaveDataSet(root_.string(), fixtures::TrafficWithFindings(), fixtures::TaxiWithFindings());
+  const bgl::Bytes whole = bgl::WriteTrafficFile(fixtures::TrafficWithFindings());
+  const std::string path = (root_ / "database" / "traffic.bgl").string();
+  std::vector<bgl::Bytes> damaged;
+  for (std::size_t size = 0; size < whole.size(); ++size) {
+    damaged.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+  }
+  // Every aligned word set to a huge count, size or position in turn.
+  for (std::size_t at = 168; at + 4 <= whole.size(); at += 4) {
+    bgl::Bytes bytes = whole;
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = 0xff;
+    damaged.push_back(bytes);
+  }
+  int readErrors = 0;
+  for (std::size_t k = 0; k < damaged.size(); ++k) {
+    const bgl::Bytes& bytes = damaged[k];
+    const bool cut = k < whole.size();
+    bgl::SaveFile(path, bytes);
+    const bgl_cli::DataSetLoad set = bgl_cli::LoadDataSet(root_.string());
+    const auto findings = bgl_cli::CheckDataSet(set);
+    std::ostringstream text;
+    bgl_cli::WriteTextDump(text, set.traffic, *set.manager);
+    (void)bgl_cli::JsonDump(set.traffic, *set.manager).dump();
+    if (set.traffic.report.status != kLoadReadError) continue;
+    ++readErrors;
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings[0].code, "read-error");
+    EXPECT_NE(findings[0].problem.find(" at offset "), std::string::npos) << findings[0].problem;
+    // A cut file fails at or before its end; a corrupt position may send the
+    // failing read anywhere, and that position is what is reported.
+    if (cut) {
+      EXPECT_LE(set.traffic.report.failure.offset, bytes.size());
+    }
+  }
+  // Every cut short of the whole file stops the reader.
+  EXPECT_GE(readErrors, static_cast<int>(whole.size()));
 }
 
 TEST(DumpText, FieldsFromTheFileArePrintedSafely) {
