@@ -22,7 +22,7 @@ struct ObjectSample {
 
 struct FrameSample {
   int frame = 0;
-  int32_t clock = 0;  // seconds of the day
+  int32_t clock = 0;                  // seconds of the day
   std::vector<ObjectSample> objects;  // the objects alive at the end of the frame
 };
 

@@ -1,0 +1,122 @@
+#include "tools/bgl/schedule_text.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+const char* kHeader =
+    "airport LSZH 47.4647 8.5492 432\n"
+    "airport LSGG 46.2381 6.1090 430\n"
+    "aircraft 1 450 \"Wendrel A320\"\n";
+
+std::vector<schedule::Error> Check(const std::string& text, schedule::Schedule* out = nullptr) {
+  schedule::Schedule s;
+  std::vector<schedule::Error> errors;
+  std::istringstream in(text);
+  schedule::ParseSchedule(in, "t.txt", &s, &errors);
+  if (errors.empty()) schedule::ValidateSchedule(s, &errors);
+  if (out) *out = s;
+  return errors;
+}
+
+TEST(ScheduleText, ReadsEveryRecordWithCommentsAndBlankLines) {
+  schedule::Schedule s;
+  auto errors = Check(std::string(kHeader) +
+                          "\n# a comment\n"
+                          "plan 7 1 HB-ABCDE 24h percent=80 flag  # trailing comment\n"
+                          "  leg 06:00 07:00:30 LSGG FL240 101 flag\n"
+                          "  leg 08:00 09:00 LSZH 230 102\n"
+                          "path LSZH A 101-103,110 47.48 8.54\n"
+                          "  node 0 47.47 8.55\n"
+                          "  node 22 47.46 8.56 heading=90 length=1000 extra=7\n",
+                      &s);
+  ASSERT_TRUE(errors.empty()) << schedule::FormatError(errors[0]);
+  ASSERT_EQ(s.plans.size(), 1u);
+  const schedule::Plan& p = s.plans[0];
+  EXPECT_EQ(p.tailNumber, "HB-ABCDE");
+  EXPECT_EQ(p.percent, 80u);
+  EXPECT_TRUE(p.planFlag);
+  ASSERT_EQ(p.legs.size(), 2u);
+  EXPECT_EQ(p.legs[0].arriveSeconds, 7 * 3600u + 30);
+  EXPECT_EQ(p.legs[0].flightLevel, 240u);
+  EXPECT_TRUE(p.legs[0].legFlag);
+  EXPECT_EQ(p.legs[1].flightLevel, 230u);
+  ASSERT_EQ(s.paths.size(), 1u);
+  EXPECT_EQ(s.paths[0].flightNumbers, (std::vector<uint32_t>{101, 102, 103, 110}));
+  EXPECT_EQ(s.paths[0].nodes[1].extraCode, 7u);
+  EXPECT_DOUBLE_EQ(*s.paths[0].nodes[1].headingDeg, 90.0);
+  EXPECT_FALSE(s.paths[0].nodes[0].headingDeg.has_value());
+}
+
+TEST(ScheduleText, ErrorsNameTheLineAndTheReason) {
+  struct Case {
+    const char* lines;  // after the three header lines
+    int line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"plan 1 1 HB-A 24h\n  leg 06:00 07:00 EDDF 240 101\n  leg 08:00 09:00 LSZH 240 102\n", 5,
+       "unknown airport 'EDDF'"},
+      {"plan 1 1 HB-A 5h\n", 4, "period '5h' is not one of"},
+      {"plan 1 1 HB-A 24h\n  leg 06:00 07:00 LSGG 240 16384\n", 5, "flight number '16384'"},
+      {"plan 1 1 HB-A 24h\n  leg 06:00 07:00 LSGG 1024 101\n", 5, "flight level '1024'"},
+      {"plan 1 1 HB-A 24h\n  leg 06:00 07:00 LSGG 240 101\n  leg 06:30 09:00 LSZH 240 102\n", 6,
+       "leg times do not close the circuit"},
+      {"plan 1 1 HB-A 2h\n  leg 00:10 00:50 LSGG 240 101\n  leg 01:00 02:30 LSZH 240 102\n", 6,
+       "not within the plan's period"},
+      {"plan 1 1 HB-A 1h\n  leg 00:10 00:40 LSGG 240 101\n  leg 00:50 00:15 LSZH 240 102\n", 6,
+       "leg times do not close the circuit"},
+      {"plan 1 1 HB-A 24h\n  leg 06:00 07:00 LSGG 240 101\n", 4, "at least two legs"},
+      {"plan 1 9 HB-A 24h\n  leg 06:00 07:00 LSGG 240 101\n  leg 08:00 09:00 LSZH 240 102\n", 4,
+       "unknown aircraft 9"},
+      {"plan 1 1 HB-ABCDEFG 24h\n  leg 06:00 07:00 LSGG 240 101\n  leg 08:00 09:00 LSZH 240 102\n", 4,
+       "tail number"},
+      {"  leg 06:00 07:00 LSGG 240 101\n", 4, "leg outside a plan"},
+      {"plan 1 1 HB-A 24h\n  leg 6h 07:00 LSGG 240 101\n", 5, "departure time '6h'"},
+      {"aircraft 2 300 \"unterminated\n", 4, "unterminated quoted text"},
+      {"aircraft 1 300 \"again\"\n", 4, "aircraft 1 is already defined at line 3"},
+      {"airport lszh 47 8 400\n", 4, "airport 'lszh' is already defined at line 1"},
+      {"airport ABCDE 47 8 400\n", 4, "is not 1 to 4 printable"},
+      {"airport EDDF 91 8 100\n", 4, "latitude '91'"},
+      {"path LSZH X 101 47 8\n", 4, "path code 'X'"},
+      {"path LSZH A 101 47.4 8.5\n", 4, "at least one node"},
+      {"path LSZH A 110-101 47.4 8.5\n", 4, "flight numbers '110-101'"},
+      {"path LSZH A 101 47.4 8.5\n  node 0 47.4 8.5 speed=3\n", 5, "unknown option 'speed'"},
+      {"runway LSZH\n", 4, "unknown record 'runway'"},
+      {"aircraft 65535 300 \"too high\"\n", 4, "aircraft id '65535'"},
+      {"aircraft 3 300 \"\"\n", 4, "title must have 1 to 103"},
+  };
+  for (const Case& c : cases) {
+    auto errors = Check(std::string(kHeader) + c.lines);
+    ASSERT_FALSE(errors.empty()) << c.lines;
+    EXPECT_EQ(errors[0].at.line, c.line) << c.lines;
+    EXPECT_EQ(errors[0].at.file, "t.txt");
+    EXPECT_NE(errors[0].reason.find(c.reason), std::string::npos) << c.lines << " gave: " << errors[0].reason;
+  }
+}
+
+TEST(ScheduleText, CircuitsAcrossTheEndOfThePeriodAreAccepted) {
+  const char* good[] = {
+      "plan 1 1 HB-A 24h\n  leg 22:00 23:30 LSGG 240 101\n  leg 00:30 02:00 LSZH 240 102\n",
+      "plan 1 1 HB-A 24h\n  leg 23:00 01:00 LSGG 240 101\n  leg 02:00 04:00 LSZH 240 102\n",
+      "plan 1 1 HB-A 168h\n  leg 30:00 31:00 LSGG 240 101\n  leg 150:00 151:00 LSZH 240 102\n",
+      "plan 1 1 HB-A 1h\n  leg 00:05 00:20 LSGG 240 101\n  leg 00:30 00:55 LSZH 240 102\n",
+  };
+  for (const char* lines : good) {
+    auto errors = Check(std::string(kHeader) + lines);
+    EXPECT_TRUE(errors.empty()) << lines << (errors.empty() ? "" : schedule::FormatError(errors[0]));
+  }
+}
+
+TEST(ScheduleText, ClockTimes) {
+  EXPECT_EQ(schedule::ParseClockTime("00:00"), 0u);
+  EXPECT_EQ(schedule::ParseClockTime("23:59:59"), 86399u);
+  EXPECT_EQ(schedule::ParseClockTime("167:30"), 167u * 3600 + 1800);
+  for (const char* bad : {"", "12", "12:60", "12:00:60", "1:2:3:4", "12:", "-1:00", "aa:bb"}) {
+    EXPECT_FALSE(schedule::ParseClockTime(bad).has_value()) << bad;
+  }
+}
+
+}  // namespace
