@@ -1,9 +1,12 @@
 #include "tools/bgl/compile_build.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "tools/bgl/schedule_times.h"
 
@@ -76,10 +79,10 @@ CompiledData BuildDataFiles(const Schedule& schedule, const Progress& progress) 
     knots[aircraft.id] = aircraft.cruiseKnots;
   }
 
-  std::vector<CellWindow> windows;
   const std::size_t total = schedule.plans.size();
-  for (std::size_t p = 0; p < total; ++p) {
-    const Plan& plan = schedule.plans[p];
+  std::vector<PlanRoute> routes;
+  routes.reserve(total);
+  for (const Plan& plan : schedule.plans) {
     const uint8_t code = *PeriodCodeOfHours(plan.periodHours);
     bgl::FlightPlan record;
     record.planId = plan.planId;
@@ -103,9 +106,37 @@ CompiledData BuildDataFiles(const Schedule& schedule, const Progress& progress) 
       route.legs.push_back(PlanLeg{UnpackedSeconds(out.departTime), UnpackedSeconds(out.arriveTime),
                                    points[previous.destination], points[leg.destination]});
     }
-    data.droppedWindows += PlanWindows(route, &windows);
+    routes.push_back(std::move(route));
     data.traffic.flightPlans.push_back(std::move(record));
-    if (progress && (p % 1024 == 0 || p + 1 == total)) progress(p + 1, total);
+  }
+
+  // The plans' windows are independent: worked out in parallel, joined in plan order.
+  const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
+  const std::size_t chunk = std::max<std::size_t>(1, (total + workers - 1) / workers);
+  std::vector<std::vector<CellWindow>> parts((total + chunk - 1) / chunk);
+  std::vector<int> dropped(parts.size(), 0);
+  std::atomic<std::size_t> done{0};
+  std::vector<std::thread> threads;
+  for (std::size_t part = 0; part < parts.size(); ++part) {
+    threads.emplace_back([&, part] {
+      for (std::size_t p = part * chunk; p < std::min(total, (part + 1) * chunk); ++p) {
+        dropped[part] += PlanWindows(routes[p], &parts[part]);
+        done.fetch_add(1, std::memory_order_relaxed);
+      }
+    });
+  }
+  if (progress) {
+    while (done.load() < total) {
+      progress(done.load(), total);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  for (std::thread& t : threads) t.join();
+  if (progress && total > 0) progress(total, total);
+  std::vector<CellWindow> windows;
+  for (std::size_t part = 0; part < parts.size(); ++part) {
+    windows.insert(windows.end(), parts[part].begin(), parts[part].end());
+    data.droppedWindows += dropped[part];
   }
 
   // One cell schedule per cell, in grid order; entries in plan order and time.
