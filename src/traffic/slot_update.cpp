@@ -193,7 +193,13 @@ void UpdateSlot(TrafficManager& manager, int32_t index) {
 
 void TrafficManager::UpdateSlots() {
   const int32_t count = SlotCount();
-  for (int32_t i = 0; i < count; ++i) UpdateSlot(*this, i);
+  for (int32_t i = 0; i < count; ++i) {
+    // Whatever goes wrong with one aircraft, the others still get their frame.
+    try {
+      UpdateSlot(*this, i);
+    } catch (...) {
+    }
+  }
 }
 
 void TrafficManager::ResetGroundSequences() {
