@@ -114,7 +114,7 @@ TEST_F(ArrivalTest, TheFirstDisplacementGoesAbeamTheTouchdownPoint) {
 }
 
 TEST_F(ArrivalTest, LateStartWalksThePathAtFortyThenTwentyFeetPerSecond) {
-  const std::vector<NodeSpec> nodes = ThreeNodes();
+  const std::vector<NodeValues> nodes = ThreeNodes();
   paths_.Add("EDDL", 'a', 77, kRefLat, kRefLon, nodes);
   const double ground = double{kElevation} + 5.0;
   // Node 0 takes 100 s (to clock 550), node 1 30 s (to 580), node 2 15 s (to 595).
@@ -146,7 +146,7 @@ TEST_F(ArrivalTest, LateStartWalksThePathAtFortyThenTwentyFeetPerSecond) {
 }
 
 TEST_F(ArrivalTest, LateStartPastTheEndEntersTheLastNodeAgainThenStops) {
-  const std::vector<NodeSpec> nodes = ThreeNodes();
+  const std::vector<NodeValues> nodes = ThreeNodes();
   paths_.Add("EDDL", 'A', 77, kRefLat, kRefLon, nodes);
   const double ground = double{kElevation} + 10.0;
   ASSERT_TRUE(Start(700));
@@ -183,7 +183,7 @@ TEST_F(ArrivalTest, LateStartOnAKindOneNodeIsParked) {
 }
 
 TEST_F(ArrivalTest, TouchdownOnTimeThenTaxiInToTheStop) {
-  const std::vector<NodeSpec> nodes = ThreeNodes();
+  const std::vector<NodeValues> nodes = ThreeNodes();
   paths_.Add("EDDL", 'A', 77, kRefLat, kRefLon, nodes);
   const double ground = double{kElevation} + 10.0;
   ASSERT_TRUE(Start(450));

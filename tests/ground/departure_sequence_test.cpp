@@ -12,7 +12,7 @@ constexpr double kClimb = 168.805556;
 
 // Taxi times: 15 ft/s over 300 ft (20 s), 40 ft/s over 800 ft (20 s),
 // 168.805556 ft/s (as a float) over 2000 ft.
-std::vector<NodeSpec> DepartureNodes() {
+std::vector<NodeValues> DepartureNodes() {
   return {
       {0, 0.5, 300.0, 180003.0, 36004.0},
       {22, 1.0, 800.0, 180010.0, 36016.0},
@@ -58,7 +58,7 @@ TEST(NodeSpeedTest, SpeedAndSegmentKindByNodeKind) {
 TEST_F(DepartureTest, OnTimeStartsAtTheReferencePointAndTaxisAtTheNodeSpeed) {
   for (uint16_t firstKind : {uint16_t{0}, uint16_t{22}, uint16_t{30}}) {
     SCOPED_TRACE(firstKind);
-    std::vector<NodeSpec> nodes = DepartureNodes();
+    std::vector<NodeValues> nodes = DepartureNodes();
     nodes[0].kind = firstKind;
     paths_.Clear();
     paths_.Add("KSEA", 'd', 12, kRefLat, kRefLon, nodes);
@@ -78,7 +78,7 @@ TEST_F(DepartureTest, OnTimeStartsAtTheReferencePointAndTaxisAtTheNodeSpeed) {
 }
 
 TEST_F(DepartureTest, LateStartOnThePathUsesTheSameNodeSpeeds) {
-  const std::vector<NodeSpec> nodes = DepartureNodes();
+  const std::vector<NodeValues> nodes = DepartureNodes();
   paths_.Add("KSEA", 'D', 12, kRefLat, kRefLon, nodes);
   const double ground = double{kElevation} + 10.0;
   const struct {
@@ -106,7 +106,7 @@ TEST_F(DepartureTest, LateStartOnThePathUsesTheSameNodeSpeeds) {
 
 TEST_F(DepartureTest, StartAtOrAfterTheTaxiTimeIsPlacedInTheClimb) {
   // Taxi time of exactly 40 s: two nodes of 20 s each.
-  std::vector<NodeSpec> nodes = DepartureNodes();
+  std::vector<NodeValues> nodes = DepartureNodes();
   nodes.pop_back();
   const struct {
     char code;
@@ -126,7 +126,7 @@ TEST_F(DepartureTest, StartAtOrAfterTheTaxiTimeIsPlacedInTheClimb) {
     ASSERT_DOUBLE_EQ(TotalTaxiTime(*path), 40.0);
     EXPECT_FALSE(Start(c.clock));
     const double ground = double{kElevation} + (c.code == 'D' ? 10.0 : 5.0);
-    const NodeSpec& last = nodes.back();
+    const NodeValues& last = nodes.back();
     GeoPosition expected = host_.HostOffsetPosition({last.latitude, last.longitude, ground},
                                                     AlongHeading((c.clock - 40.0) * kClimb, last.heading));
     expected.altitude = c.altitude;
@@ -137,7 +137,7 @@ TEST_F(DepartureTest, StartAtOrAfterTheTaxiTimeIsPlacedInTheClimb) {
 }
 
 TEST_F(DepartureTest, EndOfPathStandsOneFrameThenClimbs) {
-  std::vector<NodeSpec> nodes = DepartureNodes();
+  std::vector<NodeValues> nodes = DepartureNodes();
   nodes.pop_back();
   paths_.Add("KSEA", 'D', 12, kRefLat, kRefLon, nodes);
   ASSERT_TRUE(Start(0));

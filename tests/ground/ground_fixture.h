@@ -24,7 +24,7 @@ using Json = nlohmann::json;
 
 inline constexpr double kTolerance = 1e-9;
 
-struct NodeSpec {
+struct NodeValues {
   uint16_t kind = 0;
   double heading = 0.0;  // radians
   double length = 0.0;   // feet
@@ -36,7 +36,7 @@ struct NodeSpec {
 class PathList {
  public:
   TaxiPath* Add(const char* icao, char code, uint16_t flightNumber, double latitude, double longitude,
-                const std::vector<NodeSpec>& nodes) {
+                const std::vector<NodeValues>& nodes) {
     auto* path = arena_.New<TaxiPath>();
     std::strncpy(path->icao, icao, 4);
     path->pathCode = code;
@@ -44,13 +44,13 @@ class PathList {
     path->latitude = latitude;
     path->longitude = longitude;
     TaxiNode** tail = &path->nodes;
-    for (const NodeSpec& spec : nodes) {
+    for (const NodeValues& values : nodes) {
       auto* node = arena_.New<TaxiNode>();
-      node->kind = spec.kind;
-      node->heading = spec.heading;
-      node->length = spec.length;
-      node->latitude = spec.latitude;
-      node->longitude = spec.longitude;
+      node->kind = values.kind;
+      node->heading = values.heading;
+      node->length = values.length;
+      node->latitude = values.latitude;
+      node->longitude = values.longitude;
       *tail = node;
       tail = &node->next;
     }
@@ -76,7 +76,7 @@ class PathList {
 // and end points are made up, the sequences take them as given.
 inline constexpr double kRefLat = 180000.0;  // 50 degrees north
 inline constexpr double kRefLon = 36000.0;   // 10 degrees east
-inline std::vector<NodeSpec> ThreeNodes(uint16_t firstKind = 0) {
+inline std::vector<NodeValues> ThreeNodes(uint16_t firstKind = 0) {
   return {
       {firstKind, 1.2, 4000.0, 180010.0, 36060.0},
       {0, 2.0, 600.0, 180005.0, 36070.0},

@@ -12,7 +12,7 @@
 
 namespace test_records {
 
-struct LegSpec {
+struct LegValues {
   uint32_t depart;
   uint32_t arrive;
   const char* to;
@@ -23,7 +23,7 @@ struct LegSpec {
 // Flight plans linked in the order added, each with its legs.
 class PlanList {
  public:
-  FlightPlan* Add(uint32_t planId, const std::vector<LegSpec>& legs, uint8_t periodCode = 6,
+  FlightPlan* Add(uint32_t planId, const std::vector<LegValues>& legs, uint8_t periodCode = 6,
                   const char* tail = "G-ABCD") {
     FlightPlan& plan = plans_.emplace_back();
     plan = FlightPlan{};
@@ -34,15 +34,15 @@ class PlanList {
     plan.planFlag = 1;
     std::strncpy(plan.tailNumber, tail, sizeof plan.tailNumber);
     FlightLeg* previous = nullptr;
-    for (const LegSpec& spec : legs) {
+    for (const LegValues& values : legs) {
       FlightLeg& leg = legs_.emplace_back();
       leg = FlightLeg{};
-      leg.departTime = spec.depart;
-      leg.arriveTime = spec.arrive;
-      std::strncpy(leg.arriveIcao, spec.to, 4);
-      leg.flightLevel = spec.level;
-      leg.flightNumber = spec.number;
-      leg.legFlag = spec.number & 1;
+      leg.departTime = values.depart;
+      leg.arriveTime = values.arrive;
+      std::strncpy(leg.arriveIcao, values.to, 4);
+      leg.flightLevel = values.level;
+      leg.flightNumber = values.number;
+      leg.legFlag = values.number & 1;
       (previous ? previous->next : plan.legs) = &leg;
       previous = &leg;
     }
@@ -56,7 +56,7 @@ class PlanList {
   std::deque<FlightLeg> legs_;
 };
 
-struct EntrySpec {
+struct EntryValues {
   uint32_t planId;
   uint32_t windowStart;
   uint32_t windowEnd;
@@ -64,19 +64,19 @@ struct EntrySpec {
 
 class CellList {
  public:
-  CellSchedule* Add(uint16_t column, uint16_t row, const std::vector<EntrySpec>& entries) {
+  CellSchedule* Add(uint16_t column, uint16_t row, const std::vector<EntryValues>& entries) {
     CellSchedule& cell = cells_.emplace_back();
     cell = CellSchedule{};
     cell.cellColumn = column;
     cell.cellRow = row;
     cell.entryCount = static_cast<uint32_t>(entries.size());
     CellEntry* previous = nullptr;
-    for (const EntrySpec& spec : entries) {
+    for (const EntryValues& values : entries) {
       CellEntry& entry = entries_.emplace_back();
       entry = CellEntry{};
-      entry.planId = spec.planId;
-      entry.windowStart = spec.windowStart;
-      entry.windowEnd = spec.windowEnd;
+      entry.planId = values.planId;
+      entry.windowStart = values.windowStart;
+      entry.windowEnd = values.windowEnd;
       (previous ? previous->next : cell.entries) = &entry;
       previous = &entry;
     }
