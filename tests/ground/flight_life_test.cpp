@@ -16,6 +16,7 @@
 #include "plugin/traffic_manager.h"
 #include "sim/host/sim_host.h"
 #include "sim/host/sphere.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -84,8 +85,7 @@ void WriteDataSet(const std::string& root) {
 class FlightLifeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string root = "flight_life_root";
-    std::filesystem::remove_all(root);
+    const std::string root = ScratchDir("flight_life");
     WriteDataSet(root);
     sim::SimConfig config;
     config.user.latitudeDeg = 50.0;

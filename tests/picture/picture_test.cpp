@@ -10,6 +10,7 @@
 #include "sim/picture/picture_data.h"
 #include "sim/picture/pictures.h"
 #include "tools/bgl/compile_build.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const char* kSchedule =
 // A data set on disk and a run over it: the user at LSZH, one aircraft that
 // cruises in, flies the approach, rolls out and climbs away again.
 std::string DataSet() {
-  std::string root = (fs::temp_directory_path() / "wt_picture_root").string();
+  std::string root = ScratchDir("picture") + "/root";
   std::string source = root + ".txt";
   std::ofstream(source) << kSchedule;
   schedule::CompiledData data;

@@ -13,6 +13,7 @@
 #include "tools/bgl_writer/bgl_writer.h"
 #include "traffic/period_time.h"
 #include "traffic/traffic_slot.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ class Placed {
   void Unload() { owner.reset(); }
   static std::string Root() {
     static const std::string root = [] {
-      const std::string dir = (std::filesystem::current_path() / "placement-data").string();
+      const std::string dir = ScratchDir("placement");
       bgl::SaveDataSet(dir, DataSet(), bgl::TaxiFile{});
       return dir;
     }();
