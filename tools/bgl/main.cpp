@@ -1,5 +1,7 @@
 // wendrel-bgl: the traffic designer's tools for the two data files.
 #include <CLI/CLI.hpp>
+#include <exception>
+#include <iostream>
 
 #include "tools/bgl/commands.h"
 
@@ -14,6 +16,10 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
+  } catch (const std::exception& e) {
+    // A command that could not finish (a file that cannot be written, say).
+    std::cerr << "wendrel-bgl: error: " << e.what() << "\n";
+    return 2;
   }
   return exitCode;
 }
