@@ -4,6 +4,7 @@
 
 #include "data/records.h"
 #include "host/host_types.h"
+#include "motion/angles.h"
 #include "traffic/ground_sequence.h"
 
 struct TrafficSlot;
@@ -29,8 +30,8 @@ inline constexpr double kFinalHeight = 2500.0;        // feet above elevation at
 inline constexpr double kFinalDescent = 13.88888;     // feet per second on final
 inline constexpr double kDownwindPitch = 0.09841397;  // radians, nose down
 inline constexpr double kFinalPitch = 0.08209253;     // radians, nose down
-inline constexpr double kPi = 3.141592653589793;
-inline constexpr double kHalfPi = 1.5707963267948966;
+inline constexpr double kPi = angles::kPi;
+inline constexpr double kHalfPi = angles::kHalfPi;
 inline constexpr double kFirstNodeSpeed = 40.0;        // feet per second
 inline constexpr double kNodeSpeed = 20.0;             // feet per second after the first node
 inline constexpr double kSegmentMargin = 0.5;          // seconds added to each segment entered

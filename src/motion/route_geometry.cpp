@@ -5,17 +5,19 @@
 #include <limits>
 
 #include "data/airport_index.h"
+#include "motion/angles.h"
 #include "traffic/period_time.h"
 #include "traffic/traffic_slot.h"
 
 namespace {
 
+using angles::kDegreesToRadians;
+using angles::kPi;
+using angles::kTwoPi;
+
 constexpr float kFeetPerNauticalMile = 6077.0f;
 constexpr float kSecondsPerHour = 3600.0f;
-constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr double kMinutesPerDegree = 60.0;
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPoleThreshold = 0.000001;
 constexpr double kMetresToFeet = 3.280839895;
 constexpr double kElevationAllowanceFeet = 15.0;

@@ -1,10 +1,13 @@
 #include "plugin/grid_cell.h"
 
+#include "motion/angles.h"
+
 namespace {
-constexpr double kDegreesToRadians = 0.017453292519943295;
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kTwoPi = 6.283185307179586;
+
+using angles::kDegreesToRadians;
+using angles::kHalfPi;
+using angles::kPi;
+using angles::kTwoPi;
 constexpr double kArcSecondsPerHalfTurn = 648000.0;
 constexpr double kArcSecondsPerTurn = 1296000.0;
 }  // namespace
