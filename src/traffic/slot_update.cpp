@@ -75,6 +75,37 @@ void ShowParts(const HostServices& host, ObjectRef object, const char* const* na
   for (int i = 0; i < count; ++i) host.HostShowPart(object, names[i]);
 }
 
+// The flags each phase event writes; every event also clears both running
+// flags (a start then sets its own from the sequence's result).
+struct EventFlags {
+  uint8_t hostStale;
+  uint8_t arrivalArmed;
+  uint8_t advanceArmed;
+  uint8_t departureArmed;
+};
+constexpr EventFlags kArrivalStartFlags{0, 0, 1, 1};
+constexpr EventFlags kLegAdvanceFlags{1, 1, 0, 1};
+constexpr EventFlags kDepartureStartFlags{0, 1, 1, 0};
+
+void SetEventFlags(TrafficSlot& slot, const EventFlags& flags) {
+  slot.hostStale = flags.hostStale;
+  slot.arrivalArmed = flags.arrivalArmed;
+  slot.advanceArmed = flags.advanceArmed;
+  slot.departureArmed = flags.departureArmed;
+  slot.arrivalRunning = 0;
+  slot.departureRunning = 0;
+}
+
+// Hands the slot to a ground sequence of the given kind (1 arrival, 2
+// departure) started `lateness` seconds after its reference time.
+void StartSequence(TrafficManager& manager, int32_t index, GroundSequence& record, int32_t kind,
+                   uint32_t lateness) {
+  record.startElapsed = lateness;
+  record.flightNumber = manager.slots[static_cast<std::size_t>(index)].flightNumber;
+  record.sequenceKind = kind;
+  manager.StartGroundSequence(index);
+}
+
 // The slot flies on towards the airport after the one it has just left. When
 // the new airports are not in the index the route cannot be set up: the slot
 // keeps its codes, route, state and any running sequence, and the advance is
@@ -92,12 +123,7 @@ void AdvanceLeg(TrafficManager& manager, TrafficSlot& slot) {
     slot.advanceArmed = 0;
     return;
   }
-  slot.hostStale = 1;
-  slot.arrivalArmed = 1;
-  slot.advanceArmed = 0;
-  slot.departureArmed = 1;
-  slot.arrivalRunning = 0;
-  slot.departureRunning = 0;
+  SetEventFlags(slot, kLegAdvanceFlags);
 }
 
 // The phase events of a slot whose arrival lies inside its window, each
@@ -117,31 +143,15 @@ void PhaseEvents(TrafficManager& manager, int32_t index, const FrameTimes& f, Gr
   }
   if (e >= b && e < d && slot.arrivalArmed != 0 && record != nullptr) {
     slot.airborne = 0;
-    slot.hostStale = 0;
-    slot.arrivalArmed = 0;
-    slot.advanceArmed = 1;
-    slot.departureArmed = 1;
-    slot.arrivalRunning = 0;
-    slot.departureRunning = 0;
-    record->startElapsed = e - b;
-    record->flightNumber = slot.flightNumber;
-    record->sequenceKind = 1;
-    manager.StartGroundSequence(index);
+    SetEventFlags(slot, kArrivalStartFlags);
+    StartSequence(manager, index, *record, 1, e - b);
   }
   if (e >= d + kDepartureSeconds && e < a && slot.advanceArmed != 0) {
     AdvanceLeg(manager, slot);
   }
   if (e >= d && e < d + kDepartureSeconds && slot.departureArmed != 0 && record != nullptr) {
-    slot.hostStale = 0;
-    slot.arrivalArmed = 1;
-    slot.advanceArmed = 1;
-    slot.departureArmed = 0;
-    slot.arrivalRunning = 0;
-    slot.departureRunning = 0;
-    record->startElapsed = e - d;
-    record->flightNumber = slot.flightNumber;
-    record->sequenceKind = 2;
-    manager.StartGroundSequence(index);
+    SetEventFlags(slot, kDepartureStartFlags);
+    StartSequence(manager, index, *record, 2, e - d);
   }
 }
 
