@@ -91,7 +91,9 @@ std::string ValidateWith(bool ok, const std::string& what) { return ok ? std::st
 
 void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--root", o.root,
-                 "The host's working directory, holding database/traffic.bgl and taxipark.bgl");
+                 std::string("The host's working directory, holding database/traffic.bgl and taxipark.bgl "
+                             "(default: the bundled example, ") +
+                     WT_EXAMPLE_ROOT + ")");
   app.add_option(
       "--plugin", o.plugin,
       std::string("The plug-in to load (default: ") + sim::PluginFileName() + " next to wendrel-sim)");
