@@ -8,4 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/release"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" >/dev/null
-exec "$build/bin/wendrel-sim" --map "$build/example-map.svg" --html "$build/example-replay.html" "$@"
+"$build/bin/wendrel-sim" --map "$build/example-map.svg" --html "$build/example-replay.html" "$@"
+echo
+echo "map:    $build/example-map.svg"
+echo "replay: $build/example-replay.html (open it in a browser; it needs no network)"
