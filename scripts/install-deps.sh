@@ -14,7 +14,7 @@ want() { for p in "$@"; do have_pkg "$p" || need+=("$p"); done; }
 
 want cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
 if [ "$mode" = test ]; then
-  want g++-mingw-w64-i686 binutils-mingw-w64-i686 wine chromium clang
+  want g++-mingw-w64-i686 binutils-mingw-w64-i686 wine chromium
   if ! dpkg --print-foreign-architectures | grep -qx i386 || ! have_pkg wine32:i386; then
     need+=("wine32:i386")
   fi
