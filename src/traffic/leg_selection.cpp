@@ -25,29 +25,17 @@ void CopyPlanFields(const FlightPlan& plan, uint32_t periodHours, TrafficSlot& s
   slot.planFlag = plan.planFlag;
 }
 
-// The first leg as the last one sees it when it looks for its successor.
-struct FirstLeg {
-  char arriveIcao[5] = {};
-  uint32_t departTime = 0;
-  uint32_t arriveTime = 0;
-  uint16_t flightLevel = 0;
-  uint32_t flightNumber = 0;
-};
-
-void CopyFollowingLeg(const FlightLeg& next, TrafficSlot& slot) {
-  CopyIcaoField(slot.nextArriveIcao, next.arriveIcao);
-  slot.nextDepartTime = next.departTime;
-  slot.nextFlightLevel = next.flightLevel;
-  slot.nextArriveTime = next.arriveTime;
-  slot.nextFlightNumber = next.flightNumber;
-}
-
-void CopyFollowingLeg(const FirstLeg& first, TrafficSlot& slot) {
-  CopyIcaoField(slot.nextArriveIcao, first.arriveIcao);
-  slot.nextDepartTime = first.departTime;
-  slot.nextFlightLevel = first.flightLevel;
-  slot.nextArriveTime = first.arriveTime;
-  slot.nextFlightNumber = first.flightNumber;
+// The following leg's fields of the slot. A plan's last leg is followed by
+// its first; before the first leg has been seen (a plan of one leg matching
+// on it) there is none yet, and the fields are empty and 0.
+void CopyFollowingLeg(const FlightLeg* next, TrafficSlot& slot) {
+  static const FlightLeg kNone{};
+  const FlightLeg& leg = next != nullptr ? *next : kNone;
+  CopyIcaoField(slot.nextArriveIcao, leg.arriveIcao);
+  slot.nextDepartTime = leg.departTime;
+  slot.nextFlightLevel = leg.flightLevel;
+  slot.nextArriveTime = leg.arriveTime;
+  slot.nextFlightNumber = leg.flightNumber;
 }
 
 // Both bounds strict; the second form finds a time that lies one period on,
@@ -67,8 +55,7 @@ int SelectLeg(const FlightPlan* flightPlans, uint32_t planId, uint32_t entryTime
   CopyPlanFields(*plan, periodHours, slot);
 
   char prevArrive[5] = {};
-  FirstLeg first;
-  bool firstSaved = false;
+  const FlightLeg* first = nullptr;
   bool firstLegMatched = false;
   uint32_t prevEnd = 0;
 
@@ -88,22 +75,11 @@ int SelectLeg(const FlightPlan* flightPlans, uint32_t planId, uint32_t entryTime
       slot.flightNumber = leg->flightNumber;
       CopyIcaoField(slot.departIcao, prevArrive);
       CopyIcaoField(slot.arriveIcao, leg->arriveIcao);
-      if (leg->next != nullptr) {
-        CopyFollowingLeg(*leg->next, slot);
-      } else {
-        CopyFollowingLeg(first, slot);
-      }
+      CopyFollowingLeg(leg->next != nullptr ? leg->next : first, slot);
     }
 
     CopyIcaoField(prevArrive, leg->arriveIcao);
-    if (!firstSaved) {
-      CopyIcaoField(first.arriveIcao, leg->arriveIcao);
-      first.departTime = leg->departTime;
-      first.arriveTime = leg->arriveTime;
-      first.flightLevel = leg->flightLevel;
-      first.flightNumber = leg->flightNumber;
-      firstSaved = true;
-    }
+    if (first == nullptr) first = leg;
     // A match on the first leg departs from where the circuit's last leg arrives.
     if (firstLegMatched) CopyIcaoField(slot.departIcao, prevArrive);
   }

@@ -9,28 +9,9 @@
 
 namespace {
 
-// The current-leg fields a temporary advance changes, to be put back afterwards.
-struct CurrentLeg {
-  uint32_t arriveTime;
-  uint32_t departTime;
-  uint16_t flightNumber;
-  uint16_t flightLevel;
-  char departIcao[5];
-  char arriveIcao[5];
-};
-
-CurrentLeg SaveCurrentLeg(const TrafficSlot& slot) {
-  CurrentLeg saved{};
-  saved.arriveTime = slot.arriveTime;
-  saved.departTime = slot.departTime;
-  saved.flightNumber = slot.flightNumber;
-  saved.flightLevel = slot.flightLevel;
-  std::memcpy(saved.departIcao, slot.departIcao, sizeof saved.departIcao);
-  std::memcpy(saved.arriveIcao, slot.arriveIcao, sizeof saved.arriveIcao);
-  return saved;
-}
-
-void RestoreCurrentLeg(const CurrentLeg& saved, TrafficSlot& slot) {
+// Puts back the six current-leg fields a temporary advance changed; the
+// route, cruise state, model name and host object stay as computed.
+void RestoreCurrentLeg(const TrafficSlot& saved, TrafficSlot& slot) {
   slot.arriveTime = saved.arriveTime;
   slot.departTime = saved.departTime;
   slot.flightNumber = saved.flightNumber;
@@ -64,7 +45,7 @@ void TrafficManager::PlaceSlots() {
     if (!InScheduleWindow(now, slot.windowStart, slot.windowEnd)) continue;
     const uint32_t period = static_cast<uint32_t>(slot.periodHours) * 3600u;
 
-    const CurrentLeg saved = SaveCurrentLeg(slot);
+    const TrafficSlot saved = slot;
     if (slot.arriveTime < slot.departTime) slot.arriveTime += period;
     if (now < slot.departTime) now += period;
     const bool advanced = now > slot.arriveTime;
