@@ -28,7 +28,7 @@ constexpr const char* kGroundParts[] = {"object1", "object2"};
 
 // The copies of a slot's schedule that this frame works with.
 struct FrameTimes {
-  uint32_t t = 0;    // period time
+  uint32_t t = 0;    // period time; a period later when counted from a start before the period's end
   uint32_t ws = 0;   // window start
   uint32_t we = 0;   // window end
   uint32_t arr = 0;  // scheduled arrival of the current leg
@@ -38,6 +38,14 @@ struct FrameTimes {
 // The three cases that bring the copies onto one clock: a window running
 // across the end of the period with t after its end, the same with t before
 // its end on a plan that comes back to where it left, and the plain case.
+//
+// The first two count every copy from the window's real start before the
+// period's end: what lies before that start in the period (the end, and an
+// arrival or departure after the period's end) moves on by a period. In the
+// second case t itself lies after the period's end and moves on too, so that
+// an aircraft that landed in the evening is found as long after its arrival
+// as it really is (on its stand, or still taxiing in) after a rebuild past
+// midnight, instead of flying its approach again.
 FrameTimes AdjustedTimes(const TrafficSlot& slot, uint32_t t) {
   FrameTimes f;
   f.t = t;
@@ -46,14 +54,15 @@ FrameTimes AdjustedTimes(const TrafficSlot& slot, uint32_t t) {
   f.arr = slot.arriveTime;
   f.dep = slot.nextDepartTime;
   const uint32_t period = static_cast<uint32_t>(slot.periodHours) * 3600u;
-  if (f.we < f.ws && f.t > f.we) {
+  const bool acrossPeriodEnd = f.we < f.ws;
+  const bool afterPeriodEndComingBack =
+      acrossPeriodEnd && f.t < f.we &&
+      std::strncmp(slot.nextArriveIcao, slot.departIcao, sizeof slot.departIcao) == 0;
+  if ((acrossPeriodEnd && f.t > f.we) || afterPeriodEndComingBack) {
+    if (afterPeriodEndComingBack) f.t += period;
     f.we += period;
     if (f.arr < f.ws) f.arr += period;
     if (f.dep < f.ws) f.dep += period;
-  } else if (f.we < f.ws && f.t < f.we &&
-             std::strncmp(slot.nextArriveIcao, slot.departIcao, sizeof slot.departIcao) == 0) {
-    if (f.arr > f.ws) f.arr = 1;
-    f.ws = 0;
   } else if (f.arr > period) {
     f.arr -= period;
   }

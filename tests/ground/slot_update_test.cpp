@@ -179,8 +179,8 @@ TEST_F(SlotUpdateTest, WindowAcrossMidnight) {
        false},
       // 23:00: an arrival after midnight moves on by a period and is still to come.
       {"23:00 arrival after midnight", 23 * kHour, 1800, 5400, false, false, 0, false},
-      // 01:00 back home: the arrival before midnight counts as second 1, ws as 0.
-      {"01:00 back home", 1 * kHour, 23 * kHour, 5400, true, true, kHour - 1, false},
+      // 01:00 back home: counted from 22:00 the evening before, the arrival was two hours ago.
+      {"01:00 back home", 1 * kHour, 23 * kHour, 5400, true, true, 2 * kHour, false},
       // 01:00 elsewhere: the arrival lies outside the window as it stands.
       {"01:00 elsewhere", 1 * kHour, 23 * kHour, 5400, false, false, 0, true},
   };
@@ -201,6 +201,66 @@ TEST_F(SlotUpdateTest, WindowAcrossMidnight) {
     const std::vector<std::string> parts = PartCalls();
     const bool hidden = !parts.empty() && parts.front() == "hide object1";
     EXPECT_EQ(hidden, c.objectsHidden);
+    EXPECT_EQ(manager_->builtTime, 5000);
+  }
+}
+
+// After the end of the period, on a plan that comes back to where it left,
+// every clock counts from the window's real start before the end: the
+// arrival starts as late as it really is, and the departure and the leg
+// advance keep their own times whether they fall before or after the end.
+TEST_F(SlotUpdateTest, AfterThePeriodEndClocksCountFromTheRealWindowStart) {
+  const uint32_t day = 24 * kHour;
+  const struct {
+    const char* name;
+    uint8_t periodHours;
+    uint32_t ws, we, arr, dep;
+    uint32_t timeOfDay;
+    Event event;
+    uint32_t startElapsed;
+  } cases[] = {
+      // Landed at 21:00, leaves at 06:30: on its stand all night.
+      {"evening arrival at 00:00:00", 24, 20 * kHour + 2700, 6 * kHour + 2700, 21 * kHour, 6 * kHour + 1800,
+       0, Event::kArrival, 3 * kHour},
+      {"evening arrival at 00:00:30", 24, 20 * kHour + 2700, 6 * kHour + 2700, 21 * kHour, 6 * kHour + 1800,
+       30, Event::kArrival, 3 * kHour + 30},
+      {"evening arrival at 03:00", 24, 20 * kHour + 2700, 6 * kHour + 2700, 21 * kHour, 6 * kHour + 1800,
+       3 * kHour, Event::kArrival, 6 * kHour},
+      {"departure at 06:30 on time", 24, 20 * kHour + 2700, 6 * kHour + 2700, 21 * kHour, 6 * kHour + 1800,
+       6 * kHour + 1800, Event::kDeparture, 0},
+      {"t at the window's end", 24, 20 * kHour + 2700, 6 * kHour + 2700, 21 * kHour, 6 * kHour + 1800,
+       6 * kHour + 2700, Event::kNone, 0},
+      // The next departure was at 23:00, before the end: it is long gone.
+      {"departure before midnight", 24, 20 * kHour + 2700, 6 * kHour + 2700, 21 * kHour, 23 * kHour, 600,
+       Event::kAdvance, 0},
+      // A leg across midnight, as the placement pass leaves it (arrival a period on).
+      {"still inbound at 00:00", 24, 23 * kHour, 2 * kHour, day + 1200, 5400, 0, Event::kNone, 0},
+      {"arriving at 00:20", 24, 23 * kHour, 2 * kHour, day + 1200, 5400, 1200, Event::kArrival, 0},
+      // A 6-hour period wraps at 06:00: landed at 05:30, 40 minutes ago at 06:10.
+      {"6 h period, arrival", 6, 5 * kHour, 1 * kHour, 5 * kHour + 1800, 1800, 6 * kHour + 600,
+       Event::kArrival, 2400},
+      {"6 h period, departure", 6, 5 * kHour, 1 * kHour, 5 * kHour + 1800, 1800, 6 * kHour + 1800,
+       Event::kDeparture, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrafficSlot slot = Slot();
+    slot.periodHours = c.periodHours;
+    slot.windowStart = c.ws;
+    slot.windowEnd = c.we;
+    slot.arriveTime = c.arr;
+    slot.nextDepartTime = c.dep;
+    ASSERT_STREQ(slot.nextArriveIcao, slot.departIcao);  // a plan coming back
+    Use(slot);
+    RunAt(c.timeOfDay);
+    const TrafficSlot& s = SlotAt0();
+    EXPECT_EQ(Record().sequenceKind, c.event == Event::kArrival ? 1 : c.event == Event::kDeparture ? 2 : 0);
+    if (c.event == Event::kArrival || c.event == Event::kDeparture) {
+      EXPECT_EQ(Record().startElapsed, c.startElapsed);
+    }
+    EXPECT_EQ(s.advanceArmed, c.event == Event::kAdvance ? 0 : 1);
+    // A started sequence has the gear out (the departure's first taxi step does it).
+    EXPECT_EQ(s.airborne, c.event == Event::kArrival || c.event == Event::kDeparture ? 0 : 1);
     EXPECT_EQ(manager_->builtTime, 5000);
   }
 }
