@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "sim/cli/output_paths.h"
+#include "sim/cli/picture_output.h"
 #include "sim/cli/plugin_library.h"
 #include "sim/cli/run_values.h"
 #include "sim/cli/summary.h"
 #include "sim/host/sim_host.h"
 #include "sim/host/sphere.h"
-#include "sim/picture/pictures.h"
 
 #ifndef WT_EXAMPLE_ROOT
 #define WT_EXAMPLE_ROOT "example"
@@ -46,6 +47,7 @@ struct Options {
   std::string trace;
   std::string map;
   std::string html;
+  std::string closeUp;
   std::string models;
   double failCreate = 0.0;
   uint64_t seed = 1;
@@ -126,6 +128,9 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--trace", o.trace, "Write every host call as JSON Lines to FILE");
   app.add_option("--map", o.map, "Draw the run's traffic as an SVG map to FILE.svg");
   app.add_option("--html", o.html, "Write a self-contained HTML replay of the run to FILE");
+  app.add_option("--close-up", o.closeUp,
+                 "The airport (ICAO code) both pictures show close up (default: the airport nearest to the "
+                 "user inside the user's 3 x 3 cells, else the hub)");
   app.add_option("--models", o.models, "Model titles the host knows, one per line; others fail creation");
   app.add_option("--fail-create", o.failCreate, "Share (0..1) of object creations that fail")
       ->check(CLI::Range(0.0, 1.0));
@@ -180,29 +185,6 @@ bool PlaceUser(const Options& o, const std::string& root, sim::UserAircraft* use
   user->headingDeg = o.heading;
   user->speedKnots = o.speed;
   return true;
-}
-
-sim::FrameSample SampleFrame(const sim::SimHost& host, sim::RunRecord* run) {
-  sim::FrameSample frame;
-  frame.frame = host.Frame();
-  frame.clock = host.ClockSeconds();
-  for (const sim::SimObject* object : host.Objects()) {
-    if (!object->alive) continue;
-    sim::ObjectSample s;
-    s.object = object->number;
-    s.latitudeDeg = object->position.latitude / 3600.0;
-    double lon = sim::NormalizedLongitude(object->position.longitude) / 3600.0;
-    if (lon > 180.0) lon -= 360.0;
-    s.longitudeDeg = lon;
-    s.altitudeFt = object->position.altitude;
-    s.headingRad = object->orientation.heading;
-    s.pitchRad = object->orientation.pitch;
-    s.speedFtPerSecond = object->speed;
-    frame.objects.push_back(s);
-    if (!object->names[0].empty()) run->tailNumbers.emplace(object->number, object->names[0]);
-    run->models.emplace(object->number, object->number == 0 ? std::string("user") : object->model);
-  }
-  return frame;
 }
 
 class ProgressBar {
@@ -266,16 +248,20 @@ int Run(const Options& o) {
   }
   sim::RunFacts facts;
   if (!PlaceUser(o, root, &config.user, &facts.userPlace)) return kExitCannotRun;
-  if (!config.tracePath.empty()) {
-    std::FILE* probe = std::fopen(config.tracePath.c_str(), "wb");
-    if (probe == nullptr) {
-      Fail("cannot write the trace file " + config.tracePath);
-      return kExitCannotRun;
-    }
-    std::fclose(probe);
-  }
   const std::string mapPath = Absolute(o.map);
   const std::string htmlPath = Absolute(o.html);
+  const std::string outputProblem = sim::CheckOutputPaths(
+      {{"the trace file", config.tracePath}, {"the map", mapPath}, {"the replay", htmlPath}});
+  if (!outputProblem.empty()) {
+    Fail(outputProblem);
+    return kExitCannotRun;
+  }
+  sim::PictureOutput pictures;
+  std::string pictureProblem;
+  if (!pictures.Prepare(sim::PictureRequest{mapPath, htmlPath, o.closeUp}, root, o.step, &pictureProblem)) {
+    Fail(pictureProblem);
+    return kExitCannotRun;
+  }
   const double duration = *sim::ParseDurationText(o.duration);
 
   sim::SimHost host(config);
@@ -310,9 +296,6 @@ int Run(const Options& o) {
     return kExitCannotRun;
   }
 
-  const bool sampling = !mapPath.empty() || !htmlPath.empty();
-  sim::RunRecord run;
-  run.rootDir = root;
   int frameCount = 0;
   while (frameCount * o.step < duration) ++frameCount;
   ProgressBar progress(frameCount, sim::StderrIsTerminal());
@@ -322,7 +305,7 @@ int Run(const Options& o) {
     if (k > 0) host.Advance(o.step);
     host.BeginFrame(k + 1);
     frameTick();
-    if (sampling) run.frames.push_back(SampleFrame(host, &run));
+    pictures.Sample(host);
     progress.Update(k + 1);
   }
   progress.Finish();
@@ -349,12 +332,8 @@ int Run(const Options& o) {
   }
 
   int status = 0;
-  if (!mapPath.empty() && !sim::WriteTrafficMapSvg(run, mapPath, &error)) {
-    Fail("cannot write the map " + mapPath + ": " + error);
-    status = kExitCannotRun;
-  }
-  if (!htmlPath.empty() && !sim::WriteReplayHtml(run, htmlPath, &error)) {
-    Fail("cannot write the replay " + htmlPath + ": " + error);
+  if (!pictures.Write(&error)) {
+    Fail(error);
     status = kExitCannotRun;
   }
   sim::PrintSummary(stdout, facts, host);

@@ -1,10 +1,11 @@
 #include "sim/picture/picture_data.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
 
 #include "data/byte_cursor.h"
 #include "data/taxi_file.h"
@@ -17,19 +18,8 @@ namespace sim {
 namespace {
 
 constexpr double kMetresToFeet = 3.280839895;
-constexpr double kParkedAltitudeFt = 50000.0;  // aircraft without a taxi path are parked at 50050 ft
-constexpr double kGroundBandFt = 60.0;         // the ground sequences ride 5 or 10 ft above the elevation
-constexpr double kNearAirportNm = 8.0;
-constexpr double kPitchThreshold = 0.01;  // radians; the approach and climb pitches are 0.08 and more
 
 double LongitudeOfArcSeconds(double arcSeconds) { return std::remainder(arcSeconds / 3600.0, 360.0); }
-
-double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
-  const double r = 3.141592653589793 / 180.0;
-  double h = std::sin(lat1 * r) * std::sin(lat2 * r) +
-             std::cos(lat1 * r) * std::cos(lat2 * r) * std::cos((lon1 - lon2) * r);
-  return std::acos(std::fmax(-1.0, std::fmin(1.0, h))) / r * 60.0;
-}
 
 void ReadDataSet(const std::string& rootDir, PictureData* data) {
   TrafficLists lists;
@@ -59,103 +49,83 @@ void ReadDataSet(const std::string& rootDir, PictureData* data) {
   }
 }
 
-void AddUserCells(const ObjectSample& user, PictureData* data) {
-  int column = static_cast<int>(std::floor((user.longitudeDeg + 180.0) * 384.0 / 360.0));
-  int row = static_cast<int>(std::floor((90.0 - user.latitudeDeg) * 256.0 / 180.0));
-  for (int c = column - 1; c <= column + 1; ++c) {
-    for (int r = row - 1; r <= row + 1; ++r) {
-      if (c < 0 || c > 383 || r < 0 || r > 255) continue;
-      data->cells.push_back(CellBox{c, r, 90.0 - r * 180.0 / 256.0, 90.0 - (r + 1) * 180.0 / 256.0,
-                                    -180.0 + c * 360.0 / 384.0, -180.0 + (c + 1) * 360.0 / 384.0});
-    }
-  }
-}
-
 }  // namespace
 
-const char* PhaseName(Phase phase) {
-  switch (phase) {
-    case Phase::kCruise:
-      return "cruise";
-    case Phase::kApproach:
-      return "approach";
-    case Phase::kGround:
-      return "on the ground";
-    case Phase::kClimb:
-      return "climb-out";
-    case Phase::kParked:
-      return "parked high (no taxi path)";
-  }
-  return "";
+CellBox CellOf(double latitudeDeg, double longitudeDeg) {
+  const int column = std::clamp(static_cast<int>(std::floor((longitudeDeg + 180.0) * 384.0 / 360.0)), 0, 383);
+  const int row = std::clamp(static_cast<int>(std::floor((90.0 - latitudeDeg) * 256.0 / 180.0)), 0, 255);
+  return CellBox{column,
+                 row,
+                 90.0 - row * 180.0 / 256.0,
+                 90.0 - (row + 1) * 180.0 / 256.0,
+                 -180.0 + column * 360.0 / 384.0,
+                 -180.0 + (column + 1) * 360.0 / 384.0};
 }
 
-const char* PhaseColour(Phase phase) {
-  switch (phase) {
-    case Phase::kCruise:
-      return "#1f6fd1";
-    case Phase::kApproach:
-      return "#f28e1c";
-    case Phase::kGround:
-      return "#2a9d3a";
-    case Phase::kClimb:
-      return "#d62839";
-    case Phase::kParked:
-      return "#8a8a8a";
-  }
-  return "#000000";
-}
-
-Phase PhaseOfSample(const ObjectSample& sample, const std::vector<MapAirport>& airports) {
-  if (sample.altitudeFt >= kParkedAltitudeFt) return Phase::kParked;
-  for (const MapAirport& airport : airports) {
-    if (sample.altitudeFt < airport.elevationFt + kGroundBandFt &&
-        DistanceNm(sample.latitudeDeg, sample.longitudeDeg, airport.latitudeDeg, airport.longitudeDeg) <
-            kNearAirportNm) {
-      return Phase::kGround;
-    }
-  }
-  if (sample.pitchRad > kPitchThreshold) return Phase::kApproach;
-  if (sample.pitchRad < -kPitchThreshold) return Phase::kClimb;
-  return Phase::kCruise;
-}
-
-PictureData CollectPictureData(const RunRecord& run) {
+PictureData ReadPictureData(const std::string& rootDir) {
   PictureData data;
-  ReadDataSet(run.rootDir, &data);
-  // One track per tail number: the plug-in recreates its objects at every rebuild.
-  std::map<std::string, Track> tracks;
-  bool userSeen = false;
-  for (const FrameSample& frame : run.frames) {
-    if (&frame == &run.frames.front()) data.firstClock = frame.clock;
-    data.lastClock = frame.clock;
-    for (const ObjectSample& sample : frame.objects) {
-      if (sample.object == 0) {
-        if (!userSeen) {
-          data.userLatitudeDeg = sample.latitudeDeg;
-          data.userLongitudeDeg = sample.longitudeDeg;
-          AddUserCells(sample, &data);
-          userSeen = true;
-        }
-        continue;
-      }
-      auto tail = run.tailNumbers.find(sample.object);
-      const std::string key =
-          tail != run.tailNumbers.end() ? tail->second : "#" + std::to_string(sample.object);
-      Track& track = tracks[key];
-      if (track.points.empty()) {
-        track.object = sample.object;
-        track.tail = key;
-        auto model = run.models.find(sample.object);
-        if (model != run.models.end()) track.model = model->second;
-      }
-      Phase phase = PhaseOfSample(sample, data.airports);
-      if (phase == Phase::kApproach) track.arrives = true;
-      track.points.push_back(TrackPoint{frame.clock, sample.latitudeDeg, sample.longitudeDeg,
-                                        sample.altitudeFt, sample.headingRad, phase});
+  ReadDataSet(rootDir, &data);
+  return data;
+}
+
+const MapAirport* FindMapAirport(const std::vector<MapAirport>& airports, const std::string& icao) {
+  for (const MapAirport& airport : airports) {
+    const bool same =
+        std::equal(airport.icao.begin(), airport.icao.end(), icao.begin(), icao.end(), [](char a, char b) {
+          return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+        });
+    if (same) return &airport;
+  }
+  return nullptr;
+}
+
+void ArrangePictures(const RunRecord& run, const PictureOptions& options, PictureData* data) {
+  if (!run.user.empty()) {
+    data->userLatitudeDeg = run.user.front().latitudeDeg;
+    data->userLongitudeDeg = run.user.front().longitudeDeg;
+  }
+  const CellBox home = CellOf(data->userLatitudeDeg, data->userLongitudeDeg);
+  data->cells.clear();
+  for (int c = home.column - 1; c <= home.column + 1; ++c) {
+    for (int r = home.row - 1; r <= home.row + 1; ++r) {
+      if (c < 0 || c > 383 || r < 0 || r > 255) continue;
+      data->cells.push_back(CellOf(90.0 - (r + 0.5) * 180.0 / 256.0, -180.0 + (c + 0.5) * 360.0 / 384.0));
     }
   }
-  for (auto& entry : tracks) data.tracks.push_back(std::move(entry.second));
-  return data;
+  CloseUp& closeUp = data->closeUp;
+  const MapAirport* chosen = nullptr;
+  if (!options.closeUpIcao.empty()) {
+    chosen = FindMapAirport(data->airports, options.closeUpIcao);
+    closeUp.reason = "asked for";
+  }
+  if (chosen == nullptr) {
+    double best = 1e9;
+    for (const MapAirport& airport : data->airports) {
+      const CellBox cell = CellOf(airport.latitudeDeg, airport.longitudeDeg);
+      if (std::abs(cell.column - home.column) > 1 || std::abs(cell.row - home.row) > 1) continue;
+      const double d = DistanceNm(data->userLatitudeDeg, data->userLongitudeDeg, airport.latitudeDeg,
+                                  airport.longitudeDeg);
+      if (d < best) {
+        best = d;
+        chosen = &airport;
+      }
+    }
+    closeUp.reason = "nearest to the user";
+  }
+  if (chosen == nullptr && !options.hubIcao.empty()) {
+    chosen = FindMapAirport(data->airports, options.hubIcao);
+    closeUp.reason = "the hub";
+  }
+  if (chosen != nullptr) {
+    closeUp.icao = chosen->icao;
+    closeUp.latitudeDeg = chosen->latitudeDeg;
+    closeUp.longitudeDeg = chosen->longitudeDeg;
+  } else {
+    closeUp.icao.clear();
+    closeUp.latitudeDeg = data->userLatitudeDeg;
+    closeUp.longitudeDeg = data->userLongitudeDeg;
+    closeUp.reason = "the user's place";
+  }
 }
 
 }  // namespace sim

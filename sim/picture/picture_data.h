@@ -1,24 +1,16 @@
 #pragma once
 
-// What both pictures draw: the run's tracks split by phase, the airports and
-// taxi paths of the data set, and the user's 3 x 3 cells.
+// What both pictures draw besides the tracks: the airports and taxi paths of
+// the data set, the user's 3 x 3 cells, and the airport of the close-up.
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "sim/picture/pictures.h"
+#include "sim/picture/phase.h"
+#include "sim/picture/run_record.h"
 
 namespace sim {
-
-enum class Phase { kCruise = 0, kApproach = 1, kGround = 2, kClimb = 3, kParked = 4 };
-const char* PhaseName(Phase phase);
-const char* PhaseColour(Phase phase);
-
-struct MapAirport {
-  std::string icao;
-  double latitudeDeg = 0, longitudeDeg = 0;
-  double elevationFt = 0;  // as the plug-in uses it: metres in feet less 15
-};
 
 struct MapTaxiPath {
   std::string icao;
@@ -26,39 +18,42 @@ struct MapTaxiPath {
   std::vector<std::pair<double, double>> points;  // degrees: reference point, then node end points
 };
 
-struct TrackPoint {
-  int32_t clock = 0;
-  double latitudeDeg = 0, longitudeDeg = 0, altitudeFt = 0, headingRad = 0;
-  Phase phase = Phase::kCruise;
-};
-
-struct Track {
-  int object = 0;  // the first object that carried the tail number
-  std::string tail, model;
-  std::vector<TrackPoint> points;
-  bool arrives = false;  // flies an approach during the run
-};
-
 struct CellBox {
   int column = 0, row = 0;
   double north = 0, south = 0, west = 0, east = 0;  // degrees
 };
 
+struct CloseUp {
+  std::string icao;  // empty: no airport, centred on the user
+  double latitudeDeg = 0, longitudeDeg = 0;
+  std::string reason;  // why this place: "asked for", "nearest to the user", "the hub"
+};
+
+struct PictureOptions {
+  std::string closeUpIcao;  // the airport of the close-up; empty: chosen as ArrangePictures says
+  std::string hubIcao;      // the data set's hub, the close-up when no airport is near the user
+};
+
 struct PictureData {
   std::vector<MapAirport> airports;
   std::vector<MapTaxiPath> paths;
-  std::vector<Track> tracks;   // the user's aircraft excluded
-  std::vector<CellBox> cells;  // the user's 3 x 3 block at the first frame
-  double userLatitudeDeg = 0, userLongitudeDeg = 0;
-  int32_t firstClock = 0, lastClock = 0;
+  std::vector<CellBox> cells;                        // the user's 3 x 3 block at the first frame
+  double userLatitudeDeg = 0, userLongitudeDeg = 0;  // at the first frame
+  CloseUp closeUp;
 };
 
-// The phase of a sample: on the ground near an airport, nose down on the
-// approach, nose up in the climb-out, parked high when no taxi path was found,
-// otherwise in cruise.
-Phase PhaseOfSample(const ObjectSample& sample, const std::vector<MapAirport>& airports);
+// The airports and taxi paths of the data set under rootDir (ROOT/database/*.bgl), read with the
+// plug-in's own readers; what cannot be read is left out.
+PictureData ReadPictureData(const std::string& rootDir);
 
-// Reads the data set of the run (airports and taxi paths) and sorts the samples into tracks.
-PictureData CollectPictureData(const RunRecord& run);
+// The airport with this code, letter case ignored; null when there is none.
+const MapAirport* FindMapAirport(const std::vector<MapAirport>& airports, const std::string& icao);
+
+// The user's cells and the close-up: the airport asked for, else the airport nearest to the user
+// inside the user's 3 x 3 cells, else the hub, else the user's own place.
+void ArrangePictures(const RunRecord& run, const PictureOptions& options, PictureData* data);
+
+// The grid cell (column 0..383 eastward from 180 W, row 0..255 southward from the pole) of a point.
+CellBox CellOf(double latitudeDeg, double longitudeDeg);
 
 }  // namespace sim

@@ -1,0 +1,42 @@
+#pragma once
+
+// The pictures of a run (--map, --html): the record taken of every frame for
+// them and the files written at the end.
+
+#include <memory>
+#include <string>
+
+#include "sim/host/sim_host.h"
+#include "sim/picture/picture_data.h"
+#include "sim/picture/run_record.h"
+
+namespace sim {
+
+struct PictureRequest {
+  std::string mapPath;   // absolute; empty: no map
+  std::string htmlPath;  // absolute; empty: no replay
+  std::string closeUpIcao;
+};
+
+class PictureOutput {
+ public:
+  // Reads the data set's airports and taxi paths when a picture is asked for.
+  // False with *error when the close-up airport is not in the data set.
+  bool Prepare(const PictureRequest& request, const std::string& root, double stepSeconds,
+               std::string* error);
+  bool Wanted() const { return recorder_ != nullptr; }
+  // The host's objects at the end of a frame.
+  void Sample(const SimHost& host);
+  // Writes what was asked for; false with *error naming what could not be written.
+  bool Write(std::string* error);
+
+ private:
+  PictureRequest request_;
+  PictureOptions options_;
+  PictureData data_;
+  std::unique_ptr<RunRecorder> recorder_;
+  std::vector<ObjectSample> objects_;
+  int namedUpTo_ = -1;  // objects up to this number have been named to the recorder
+};
+
+}  // namespace sim

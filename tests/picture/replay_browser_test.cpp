@@ -1,0 +1,268 @@
+// The replay page in headless Chromium: it loads cleanly, its labels never
+// overlap at the busiest moment of a day at the hub, it follows an aircraft,
+// and its speed control sets the rate of its clock.
+//
+// Chromium is found through WT_CHROMIUM or on PATH; without it the tests are
+// skipped with a message that says so (scripts/install-deps.sh test installs it).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "picture_fixtures.h"
+#include "sim/picture/pictures.h"
+#include "test_support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string FindChromium(std::string* missing) {
+  if (const char* set = std::getenv("WT_CHROMIUM"); set != nullptr && *set != '\0') {
+    if (access(set, X_OK) == 0) return set;
+    *missing = std::string("WT_CHROMIUM names ") + set + ", which is not a program";
+    return "";
+  }
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    for (const char* name : {"chromium", "chromium-browser", "google-chrome", "google-chrome-stable"}) {
+      const std::string candidate = (fs::path(dir.empty() ? "." : dir) / name).string();
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+  }
+  *missing = "no Chromium: none of chromium, chromium-browser, google-chrome on PATH and WT_CHROMIUM not set";
+  return "";
+}
+
+struct PageRun {
+  json result;      // what the test's script reported
+  std::string log;  // Chromium's own output, console messages included
+};
+
+// Opens a copy of the page with the test's script added at its end, lets virtual time run for
+// budgetMs and reads what the script put into <pre id="wt-result"> as JSON.
+PageRun RunPage(const std::string& chromium, const std::string& page, const std::string& script,
+                int budgetMs) {
+  PageRun out;
+  const std::string dir = ScratchDir("replay");
+  const std::string copy = dir + "/page.html", logPath = dir + "/chromium.log";
+  std::string html = ReadText(page);
+  const std::size_t end = html.rfind("</body>");
+  EXPECT_NE(end, std::string::npos) << page;
+  if (end == std::string::npos) return out;
+  html.insert(end,
+              "<script>(function () { var report = function (r) { var pre = document.createElement('pre');"
+              " pre.id = 'wt-result'; pre.textContent = JSON.stringify(r); document.body.appendChild(pre); };"
+              " try { var R = window.wendrelReplay; " +
+                  script + " } catch (e) { report({ failure: String(e) }); } })();</script>");
+  std::ofstream(copy, std::ios::binary) << html;
+  std::string command =
+      "'" + chromium +
+      "' --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking "
+      "--disable-component-update --disable-sync --enable-logging=stderr --v=0 "
+      "--window-size=1400,1200 --user-data-dir='" +
+      dir + "/profile' ";
+  if (geteuid() == 0) command += "--no-sandbox ";
+  command += "--virtual-time-budget=" + std::to_string(budgetMs) + " --dump-dom 'file://" + copy + "' 2>'" +
+             logPath + "'";
+  std::string dom;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[65536];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) dom.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << command;
+  }
+  out.log = ReadText(logPath);
+  const std::size_t at = dom.find("<pre id=\"wt-result\">");
+  EXPECT_NE(at, std::string::npos) << "the test's script reported nothing:\n" << out.log;
+  if (at == std::string::npos) return out;
+  const std::size_t from = at + 20;
+  std::string text = dom.substr(from, dom.find("</pre>", from) - from);
+  for (auto [entity, c] : {std::pair{"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+    for (std::size_t p = text.find(entity); p != std::string::npos; p = text.find(entity, p + 1)) {
+      text.replace(p, std::string(entity).size(), c);
+    }
+  }
+  out.result = json::parse(text, nullptr, false);
+  EXPECT_FALSE(out.result.is_discarded()) << text;
+  EXPECT_FALSE(out.result.contains("failure")) << out.result.dump();
+  return out;
+}
+
+class ReplayPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    chromium_ = FindChromium(&missing);
+    if (chromium_.empty()) GTEST_SKIP() << missing;
+  }
+  // The replay of a simulated day at the example hub, written by the run this suite's fixture makes.
+  std::string HubDay() {
+    const std::string page = WT_HUB_DAY ".html";
+    EXPECT_TRUE(fs::exists(page)) << page << " is missing: the day-long run before these tests failed";
+    return page;
+  }
+  std::string chromium_;
+};
+
+TEST_F(ReplayPage, LoadsWithoutConsoleErrors) {
+  const std::string small = ScratchDir("replay_small") + "/replay.html";
+  const sim::RunRecord run = picture_test::ApproachRun("HB-AAA", "</script><b>&");
+  sim::PictureData data = picture_test::ApproachData();
+  sim::ArrangePictures(run, sim::PictureOptions{}, &data);
+  std::string error;
+  ASSERT_TRUE(sim::WriteReplayHtml(run, data, small, &error)) << error;
+  for (const std::string& page : {small, HubDay()}) {
+    const PageRun r = RunPage(chromium_, page,
+                              "R.seek(R.frames / 2); report({ errors: R.errors(), frames: R.frames,"
+                              " drawn: R.state().drawn.length, clock: R.state().clock });",
+                              500);
+    EXPECT_EQ(r.result.value("errors", -1), 0) << page;
+    EXPECT_GT(r.result.value("frames", 0), 100) << page;
+    EXPECT_GE(r.result.value("drawn", 0), 1) << page;
+    EXPECT_EQ(r.log.find("CONSOLE"), std::string::npos) << page << ":\n" << r.log;
+  }
+}
+
+// The boxes of a moment's labels, checked by the test, not by the page.
+void ExpectApart(const json& labels, double width, double height, const std::string& where) {
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const json& a = labels[i]["box"];
+    EXPECT_TRUE(a[0] >= 0 && a[1] >= 0 && a[2] <= width && a[3] <= height)
+        << where << ": '" << labels[i]["text"] << "' is cut off at the edge " << a.dump();
+    for (std::size_t j = i + 1; j < labels.size(); ++j) {
+      const json& b = labels[j]["box"];
+      const bool overlap = a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+      EXPECT_FALSE(overlap) << where << ": '" << labels[i]["text"] << "' " << a.dump() << " overlaps '"
+                            << labels[j]["text"] << "' " << b.dump();
+    }
+  }
+}
+
+TEST_F(ReplayPage, NoTwoLabelsOverlapAtTheBusiestFrameOfADay) {
+  // The busiest frames: most aircraft in the traffic, and most within 8 nm of the close-up's airport.
+  const PageRun r = RunPage(chromium_, HubDay(), R"JS(
+    var run = JSON.parse(document.getElementById("run").textContent), c = run.closeUp;
+    var most = [-1, 0], nearest = [-1, 0], every = Math.max(1, Math.round(60 / R.step));
+    for (var f = 0; f < R.frames; f += every) {
+      var all = R.aircraftAt(f), near = all.filter(function (a) {
+        return Math.abs(a.lat - c.lat) < 8 / 60 && Math.abs(a.lon - c.lon) < 8 / 60 / Math.cos(c.lat * Math.PI / 180);
+      });
+      if (all.length > most[0]) most = [all.length, f];
+      if (near.length > nearest[0]) nearest = [near.length, f];
+    }
+    var views = [], box = document.getElementById("view");
+    [most[1], nearest[1]].forEach(function (f) {
+      ["cells", "closeup"].forEach(function (mode) {
+        box.value = mode; box.dispatchEvent(new Event("change")); R.seek(f);
+        var s = R.state();
+        views.push({ frame: f, mode: mode, clock: s.clock, aircraft: s.drawn.length, labels: s.labels, width: s.width, height: s.height });
+      });
+    });
+    report({ most: most, nearest: nearest, views: views });
+  )JS",
+                            500);
+  ASSERT_TRUE(r.result.contains("views")) << r.result.dump();
+  EXPECT_GE(r.result["nearest"][0].get<int>(), 10) << "a day at the hub has crowds";
+  for (const json& view : r.result["views"]) {
+    const std::string where = view["mode"].get<std::string>() + " at " + view["clock"].get<std::string>() +
+                              " (" + std::to_string(view["aircraft"].get<int>()) + " aircraft)";
+    EXPECT_GE(view["labels"].size(), 8u) << where;
+    ExpectApart(view["labels"], view["width"], view["height"], where);
+  }
+}
+
+TEST_F(ReplayPage, FollowingAnAircraftKeepsItInView) {
+  // An aircraft in the air, clear of the others so that a click finds it, present for ten minutes.
+  const PageRun r = RunPage(chromium_, HubDay(), R"JS(
+    var minutes = Math.round(600 / R.step), chosen = null;
+    for (var f = 0; f + minutes < R.frames && !chosen; f += Math.round(300 / R.step)) {
+      R.seek(f);
+      var drawn = R.state().drawn, states = R.aircraftAt(f);
+      for (var i = 0; i < drawn.length && !chosen; i++) {
+        var d = drawn[i], s = states.filter(function (a) { return a.index === d.index; })[0];
+        if (!s || s.phase === 2 || d.x < 100 || d.x > 860 || d.y < 100 || d.y > 620) continue;
+        var alone = drawn.every(function (o) { return o === d || Math.hypot(o.x - d.x, o.y - d.y) > 16; });
+        var stays = R.aircraftAt(f + minutes).some(function (a) { return a.index === d.index; });
+        if (alone && stays) chosen = { frame: f, index: d.index, tail: d.tail, x: d.x, y: d.y };
+      }
+    }
+    if (!chosen) { report({ failure: "no aircraft to follow" }); return; }
+    R.seek(chosen.frame);
+    var canvas = document.getElementById("map"), rect = canvas.getBoundingClientRect();
+    canvas.dispatchEvent(new MouseEvent("click", { bubbles: true, clientX: rect.left + chosen.x, clientY: rect.top + chosen.y }));
+    var followed = R.state().followed, detail = document.getElementById("detail").innerText, track = [];
+    for (var g = chosen.frame; g <= chosen.frame + minutes; g += Math.max(1, Math.round(30 / R.step))) {
+      R.seek(g);
+      var mine = R.state().drawn.filter(function (d) { return d.index === chosen.index; })[0];
+      track.push(mine ? [mine.x, mine.y] : null);
+    }
+    report({ chosen: chosen, followed: followed, detail: detail, track: track, width: canvas.width, height: canvas.height });
+  )JS",
+                            500);
+  ASSERT_TRUE(r.result.contains("chosen")) << r.result.dump();
+  EXPECT_EQ(r.result["followed"], r.result["chosen"]["index"]) << "a click on the aircraft follows it";
+  const std::string detail = r.result["detail"];
+  for (const std::string& part :
+       {r.result["chosen"]["tail"].get<std::string>(), std::string("model"), std::string("phase"),
+        std::string(" ft"), std::string(" kt"), std::string("heading"), std::string(" nm, ")}) {
+    EXPECT_NE(detail.find(part), std::string::npos) << part << " is not in the detail panel:\n" << detail;
+  }
+  const double w = r.result["width"], h = r.result["height"];
+  ASSERT_GE(r.result["track"].size(), 20u);
+  for (const json& at : r.result["track"]) {
+    ASSERT_FALSE(at.is_null()) << "the followed aircraft left the picture";
+    EXPECT_NEAR(at[0].get<double>(), w / 2, 1.0);
+    EXPECT_NEAR(at[1].get<double>(), h / 2, 1.0);
+  }
+}
+
+TEST_F(ReplayPage, SpeedControlSetsTheClockRate) {
+  // Three seconds of play at 60x and at 600x, read off the page's clock; then one step each way.
+  const PageRun r = RunPage(chromium_, HubDay(), R"JS(
+    var play = document.getElementById("play"), speed = document.getElementById("speed");
+    var clock = function () { var p = document.getElementById("clock").textContent.split(":"); return p[0] * 3600 + p[1] * 60 + p[2] * 1; };
+    var played = {};
+    function playFor(rate, done) {
+      speed.value = String(rate); speed.dispatchEvent(new Event("change"));
+      R.seek(Math.round(R.frames / 3));
+      var before = clock();
+      play.click();
+      setTimeout(function () { play.click(); played[rate] = clock() - before; done(); }, 3000);
+    }
+    playFor(60, function () {
+      playFor(600, function () {
+        var f = Math.floor(R.frame()), forward = document.getElementById("forward"), back = document.getElementById("back");
+        forward.click(); var on = R.frame(); back.click(); back.click();
+        report({ played: played, step: R.step, from: f, on: on, back: R.frame(), playing: R.state().playing });
+      });
+    });
+  )JS",
+                            9000);
+  ASSERT_TRUE(r.result.contains("played")) << r.result.dump();
+  const double slow = r.result["played"]["60"], fast = r.result["played"]["600"];
+  EXPECT_NEAR(slow, 180, 30) << "60x for 3 s";
+  EXPECT_NEAR(fast, 1800, 150) << "600x for 3 s";
+  EXPECT_FALSE(r.result["playing"].get<bool>());
+  const int from = r.result["from"];
+  EXPECT_EQ(r.result["on"], from + 1) << "one step on";
+  EXPECT_EQ(r.result["back"], from - 1) << "two steps back";
+}
+
+}  // namespace
