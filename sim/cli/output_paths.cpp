@@ -35,8 +35,9 @@ std::string CheckOutputPaths(const std::vector<OutputPath>& outputs) {
     if (outputs[i].path.empty()) continue;
     for (std::size_t j = 0; j < i; ++j) {
       std::error_code failure;
-      if (!outputs[j].path.empty() &&
-          (outputs[j].path == outputs[i].path || fs::equivalent(outputs[j].path, outputs[i].path, failure))) {
+      const fs::path a = fs::path(outputs[j].path).lexically_normal(),
+                     b = fs::path(outputs[i].path).lexically_normal();
+      if (!outputs[j].path.empty() && (a == b || fs::equivalent(a, b, failure))) {
         return outputs[j].what + " and " + outputs[i].what + " are the same file " + outputs[i].path;
       }
     }

@@ -1,5 +1,6 @@
-# cmake -DEXPECT_STATUS=nonzero|<n> -DEXPECT_OUTPUT=<regex> -P run_and_expect.cmake -- PROGRAM ARG...
-# Runs the program and checks its exit status and what it printed (stdout and stderr together).
+# cmake -DEXPECT_STATUS=nonzero|<n> -DEXPECT_OUTPUT=<regex> [-DREJECT_OUTPUT=<regex>] -P run_and_expect.cmake -- PROGRAM ARG...
+# Runs the program and checks its exit status and what it printed (stdout and stderr together);
+# with REJECT_OUTPUT, that the output does not match that.
 set(command "")
 set(collect OFF)
 math(EXPR last "${CMAKE_ARGC} - 1")
@@ -21,5 +22,8 @@ elseif(NOT status EQUAL EXPECT_STATUS)
 endif()
 if(NOT all MATCHES "${EXPECT_OUTPUT}")
   message(FATAL_ERROR "output does not match '${EXPECT_OUTPUT}':\n${all}")
+endif()
+if(DEFINED REJECT_OUTPUT AND all MATCHES "${REJECT_OUTPUT}")
+  message(FATAL_ERROR "output matches '${REJECT_OUTPUT}':\n${all}")
 endif()
 message(STATUS "status ${status}, output matches '${EXPECT_OUTPUT}'")
