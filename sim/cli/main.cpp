@@ -258,7 +258,8 @@ int Run(const Options& o) {
   }
   sim::PictureOutput pictures;
   std::string pictureProblem;
-  if (!pictures.Prepare(sim::PictureRequest{mapPath, htmlPath, o.closeUp}, root, o.step, &pictureProblem)) {
+  if (!pictures.Prepare(sim::PictureRequest{mapPath, htmlPath, o.closeUp, config.startSecondsOfDay}, root,
+                        o.step, &pictureProblem)) {
     Fail(pictureProblem);
     return kExitCannotRun;
   }

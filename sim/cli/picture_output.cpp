@@ -17,7 +17,7 @@ bool PictureOutput::Prepare(const PictureRequest& request, const std::string& ro
     return false;
   }
   if (const auto hub = FindHub(root)) options_.hubIcao = hub->icao;
-  recorder_ = std::make_unique<RunRecorder>(data_.airports, stepSeconds);
+  recorder_ = std::make_unique<RunRecorder>(data_.airports, stepSeconds, request.startClock);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // The pictures of a run (--map, --html): the record taken of every frame for
 // them and the files written at the end.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ struct PictureRequest {
   std::string mapPath;   // absolute; empty: no map
   std::string htmlPath;  // absolute; empty: no replay
   std::string closeUpIcao;
+  int32_t startClock = 0;  // seconds of the day of frame 1
 };
 
 class PictureOutput {

@@ -65,9 +65,10 @@ double RunRecord::ClockAt(double frame) const {
   return clock < 0 ? clock + 86400.0 : clock;
 }
 
-RunRecorder::RunRecorder(std::vector<MapAirport> airports, double stepSeconds)
+RunRecorder::RunRecorder(std::vector<MapAirport> airports, double stepSeconds, int32_t startClock)
     : airports_(std::move(airports)) {
   run_.stepSeconds = stepSeconds > 0 ? stepSeconds : 1.0;
+  run_.firstClock = startClock;
   keepEveryFrames_ = std::max(1, static_cast<int>(std::ceil(kKeepEverySeconds / run_.stepSeconds)));
   user_.track = kUserTrack;
 }

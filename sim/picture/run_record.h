@@ -63,8 +63,9 @@ struct RunRecord {
 
 class RunRecorder {
  public:
-  // Phases are told with these airports; frames are stepSeconds apart.
-  RunRecorder(std::vector<MapAirport> airports, double stepSeconds);
+  // Phases are told with these airports; frames are stepSeconds apart, the first at startClock
+  // (seconds of the day; the clock of the first frame added takes its place).
+  RunRecorder(std::vector<MapAirport> airports, double stepSeconds, int32_t startClock = 0);
 
   // The names the host gave an object (before the frame in which it first appears).
   void NameObject(int object, const std::string& tail, const std::string& model);
