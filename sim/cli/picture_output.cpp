@@ -23,14 +23,20 @@ bool PictureOutput::Prepare(const PictureRequest& request, const std::string& ro
 
 void PictureOutput::Sample(const SimHost& host) {
   if (!recorder_) return;
+  // Objects made in this frame (numbers go up), then those still alive: the cost follows the
+  // traffic, not every object a long run ever made.
+  while (const SimObject* made = host.ObjectByNumber(namedUpTo_ + 1)) {
+    ++namedUpTo_;
+    // Names are given right after creation, within the frame that creates the object.
+    recorder_->NameObject(made->number, made->names[0], made->number == 0 ? "user" : made->model);
+    live_.push_back(made->number);
+  }
   objects_.clear();
-  for (const SimObject* object : host.Objects()) {
-    if (object->number > namedUpTo_) {
-      // Names are given right after creation, within the frame that creates the object.
-      recorder_->NameObject(object->number, object->names[0], object->number == 0 ? "user" : object->model);
-      namedUpTo_ = object->number;
-    }
-    if (!object->alive) continue;
+  std::size_t kept = 0;
+  for (int number : live_) {
+    const SimObject* object = host.ObjectByNumber(number);
+    if (object == nullptr || !object->alive) continue;
+    live_[kept++] = number;
     ObjectSample s;
     s.object = object->number;
     s.latitudeDeg = object->position.latitude / 3600.0;
@@ -43,6 +49,7 @@ void PictureOutput::Sample(const SimHost& host) {
     s.speedFtPerSecond = object->speed;
     objects_.push_back(s);
   }
+  live_.resize(kept);
   recorder_->AddFrame(host.ClockSeconds(), objects_);
 }
 

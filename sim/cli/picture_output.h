@@ -38,7 +38,8 @@ class PictureOutput {
   PictureData data_;
   std::unique_ptr<RunRecorder> recorder_;
   std::vector<ObjectSample> objects_;
-  int namedUpTo_ = -1;  // objects up to this number have been named to the recorder
+  int namedUpTo_ = -1;     // objects up to this number have been named to the recorder
+  std::vector<int> live_;  // numbers of the objects alive at the last frame, and those made since
 };
 
 }  // namespace sim
