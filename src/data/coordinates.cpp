@@ -21,10 +21,20 @@ void SplitDegrees(double degrees, int32_t* whole, float* minutes) {
 }  // namespace
 
 DegreesMinutes ConvertCoordinates(int32_t rawLatitude, int32_t rawLongitude) {
-  const double lat = static_cast<double>(rawLatitude) * 90.0 / 10001750.0;
-  const double lon = static_cast<double>(rawLongitude) * 360.0 / 4294967296.0;
+  const double lat = static_cast<double>(rawLatitude) * 90.0 / kRawLatitudeUnitsPer90Degrees;
+  const double lon = static_cast<double>(rawLongitude) * 360.0 / kRawLongitudeUnitsPerTurn;
   DegreesMinutes result{};
   SplitDegrees(lat, &result.latDegrees, &result.latMinutes);
   SplitDegrees(lon, &result.lonDegrees, &result.lonMinutes);
   return result;
+}
+
+int32_t RawLatitudeOfDegrees(double latitudeDeg) {
+  return static_cast<int32_t>(std::llround(latitudeDeg * kRawLatitudeUnitsPer90Degrees / 90.0));
+}
+
+int32_t RawLongitudeOfDegrees(double longitudeDeg) {
+  // The nearest unit, kept to 32 bits: 180 degrees east is the same raw value as 180 west.
+  const long long units = std::llround(longitudeDeg * kRawLongitudeUnitsPerTurn / 360.0);
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(units)));
 }

@@ -2,14 +2,13 @@
 
 #include <cstdint>
 
+#include "data/file_format.h"
+
 class ByteCursor;
 struct LoadReport;
 
-// Both data files start with a 168-byte header that is not interpreted and a
-// 104-byte section index at file offset 168.
-inline constexpr uint32_t kFileHeaderBytes = 168;
-inline constexpr uint32_t kSectionIndexBytes = 104;
-inline constexpr uint32_t kSectionDescriptorBytes = 20;
+// Both data files start with a header that is not interpreted and the section
+// index right after it (sizes in file_format.h).
 
 // Where one section lies, as the index describes it. Only recordCount and
 // headerPosition are used by the readers; the others are kept for the dumps.

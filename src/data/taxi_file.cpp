@@ -3,19 +3,17 @@
 #include <new>
 
 #include "data/file_bytes.h"
+#include "data/load_messages.h"
 #include "data/section_reader.h"
 #include "data/traffic_database.h"
 #include "host/host_services.h"
 
 namespace {
 
-constexpr const char* kTaxiFileMessage = "ERR_UNABLE_TO_OPEN_FILE : TaxiPath.bgl";
-constexpr const char* kErrorFileName = "__DDEBUG_TP.txt";
-
 void WriteErrorFile(const std::string& workingDir) {
-  const std::string path = DataFilePath(workingDir, kErrorFileName);
+  const std::string path = DataFilePath(workingDir, kTaxiErrorFileName);
   if (std::FILE* file = std::fopen(path.c_str(), "w")) {
-    std::fputs("ERR_UNABLE_TO_OPEN_FILE!\n", file);
+    std::fputs(kTaxiErrorFileText, file);
     std::fclose(file);
   }
 }
@@ -41,7 +39,8 @@ int ReadTaxiPathRecord(SectionReader& reader, TrafficLists& lists, TaxiPath**& t
   if (!head) return kLoadReadError;
   const uint32_t size = head->ReadU32().value_or(0);
   if (size < kTaxiPathHeadBytes) {
-    return reader.Fail(headAt, "record size " + std::to_string(size) + " is below the 27-byte head");
+    return reader.Fail(headAt, "record size " + std::to_string(size) + " is below the " +
+                                std::to_string(kTaxiPathHeadBytes) + "-byte head");
   }
   auto* path = lists.arena.New<TaxiPath>();
   CopyTextField(*head, path->icao, sizeof(path->icao));

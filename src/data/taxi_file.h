@@ -4,17 +4,13 @@
 #include <string>
 
 #include "data/byte_cursor.h"
+#include "data/file_format.h"
 #include "data/load_report.h"
 #include "data/load_status.h"
 #include "data/section_index.h"
 #include "data/traffic_lists.h"
 
 class HostServices;
-
-// Record heads of the taxi path file, in bytes.
-inline constexpr uint32_t kTaxiSectionHeaderBytes = 12;
-inline constexpr uint32_t kTaxiPathHeadBytes = 27;
-inline constexpr uint32_t kTaxiNodeBytes = 36;
 
 // Reads the taxi path file into lists.taxiPaths. When the file does not open,
 // "__DDEBUG_TP.txt" is written in workingDir. Returns a load status. When

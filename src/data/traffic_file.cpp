@@ -3,12 +3,11 @@
 #include <new>
 
 #include "data/file_bytes.h"
+#include "data/load_messages.h"
 #include "data/traffic_sections.h"
 #include "host/host_services.h"
 
 namespace {
-
-constexpr const char* kTrafficFileMessage = "ERR_UNABLE_TO_OPEN_FILE : traffic.bgl";
 
 // Opens and reads the file; nothing escapes, as the load runs inside the
 // library's static construction.

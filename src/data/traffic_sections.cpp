@@ -10,9 +10,11 @@
 
 namespace {
 
-constexpr std::size_t kTailNumberBytes = sizeof(FlightPlan::tailNumber);
-constexpr std::size_t kIcaoBytes = 4;
-constexpr std::size_t kTitleBytes = sizeof(AircraftRecord::title);  // 103 characters and a NUL
+constexpr std::size_t kTailNumberBytes = kTailNumberFieldBytes;
+constexpr std::size_t kIcaoBytes = kIcaoFieldBytes;
+constexpr std::size_t kTitleBytes = kMaxTitleCharacters + 1;  // 103 characters and a NUL
+static_assert(kTitleBytes == sizeof(AircraftRecord::title));
+static_assert(kTailNumberBytes == sizeof(FlightPlan::tailNumber));
 
 std::string SizeBelowHead(uint32_t size, uint32_t headBytes) {
   return "record size " + std::to_string(size) + " is below the " + std::to_string(headBytes) + "-byte head";
@@ -97,7 +99,7 @@ int ReadAircraftRecord(SectionReader& reader, TrafficLists& lists, AircraftRecor
   const uint32_t size = head->ReadU32().value_or(0);
   const uint32_t fileId = head->ReadU32().value_or(0);
   const uint16_t cruiseSpeed = head->ReadU16().value_or(0);
-  const uint32_t usedSize = size & 0xFFFFu;
+  const uint32_t usedSize = size & kAircraftSizeMask;
   if (usedSize < kAircraftHeadBytes) return reader.Fail(headAt, SizeBelowHead(usedSize, kAircraftHeadBytes));
   const uint32_t titleBytes = usedSize - kAircraftHeadBytes;
   const uint64_t titleAt = reader.File().Position();
@@ -110,7 +112,7 @@ int ReadAircraftRecord(SectionReader& reader, TrafficLists& lists, AircraftRecor
                                                          : "title longer than 103 characters");
   }
   auto* aircraft = lists.arena.New<AircraftRecord>();
-  aircraft->id = static_cast<uint16_t>((fileId & 0xFFFFu) + 1);
+  aircraft->id = static_cast<uint16_t>((fileId & kAircraftIdMask) + 1);
   aircraft->cruiseSpeed = cruiseSpeed;
   title->ReadBytes(aircraft->title, *length);  // the rest stays NUL
   Append(tail, aircraft);
@@ -127,9 +129,10 @@ FlightLeg* DecodeLeg(ByteCursor& bytes, RecordArena& arena) {
   leg->departTime = UnpackScheduleTime(departTime);
   leg->arriveTime = UnpackScheduleTime(arriveTime);
   for (std::size_t i = 0; i < sizeof(leg->arriveIcao); ++i) leg->arriveIcao[i] = icao[i];
-  leg->flightLevel = static_cast<uint16_t>(packed & 0x3FFu);
-  leg->flightNumber = static_cast<uint16_t>((packed >> 10) & 0x3FFFu);
-  leg->legFlag = static_cast<uint8_t>((packed >> 24) & 1u);
+  const LegWord word = DecodeLegWord(packed);
+  leg->flightLevel = word.flightLevel;
+  leg->flightNumber = word.flightNumber;
+  leg->legFlag = word.legFlag;
   return leg;
 }
 
@@ -144,9 +147,10 @@ int ReadFlightPlanRecord(SectionReader& reader, TrafficLists& lists, FlightPlan*
   plan->aircraftId = head->ReadU32().value_or(0) + 1;
   CopyTextField(*head, plan->tailNumber, kTailNumberBytes);
   const uint16_t packed = head->ReadU16().value_or(0);
-  plan->percent = static_cast<uint8_t>(packed & 0xFFu);
-  plan->periodCode = static_cast<uint8_t>((packed >> 8) & 0xFu);
-  plan->planFlag = static_cast<uint8_t>((packed >> 12) & 1u);
+  const PlanWord word = DecodePlanWord(packed);
+  plan->percent = word.percent;
+  plan->periodCode = word.periodCode;
+  plan->planFlag = word.planFlag;
   Append(tail, plan);
   // Legs are read one by one, so a size larger than the file holds ends in a
   // short read without allocating for legs that are not there.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/byte_cursor.h"
+#include "data/file_format.h"
 #include "data/load_report.h"
 #include "data/section_index.h"
 #include "data/traffic_lists.h"
@@ -11,15 +12,6 @@
 // kLoadReadError at the first short or malformed read, keeping every record
 // linked before it. Memory exhaustion ends a reader the same way. Nothing is
 // ever read outside the cursor's bytes.
-
-// Record heads in the file, in bytes.
-inline constexpr uint32_t kTrafficSectionHeaderBytes = 8;
-inline constexpr uint32_t kAirportRecordBytes = 16;
-inline constexpr uint32_t kAircraftHeadBytes = 10;
-inline constexpr uint32_t kFlightPlanHeadBytes = 22;
-inline constexpr uint32_t kFlightLegBytes = 12;
-inline constexpr uint32_t kCellScheduleHeadBytes = 8;
-inline constexpr uint32_t kCellEntryBytes = 8;
 
 int ReadAirports(ByteCursor& file, const SectionIndex& index, TrafficLists& lists,
                  LoadReport* report = nullptr);

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "data/airport_index.h"
+#include "data/coordinates.h"
+#include "data/units.h"
 #include "motion/angles.h"
 #include "traffic/period_time.h"
 #include "traffic/traffic_slot.h"
@@ -15,14 +17,8 @@ using angles::kDegreesToRadians;
 using angles::kPi;
 using angles::kTwoPi;
 
-constexpr float kFeetPerNauticalMile = 6077.0f;
-constexpr float kSecondsPerHour = 3600.0f;
-constexpr double kMinutesPerDegree = 60.0;
 constexpr double kPoleThreshold = 0.000001;
-constexpr double kMetresToFeet = 3.280839895;
 constexpr double kElevationAllowanceFeet = 15.0;
-constexpr uint32_t kGroundAllowanceSeconds = 900;
-constexpr double kArcSecondsPerTurn = 1296000.0;
 constexpr int32_t kFeetPerFlightLevel = 100;
 
 // Argument of acos/asin forced into -1..1; a value that is not a number becomes -1.
@@ -56,10 +52,14 @@ int FindCruiseSpeed(uint32_t aircraftId, const AircraftRecord* aircraft, uint32_
   return record != nullptr ? 0 : 1;
 }
 
+float CruiseSpeedFeetPerSecond(uint32_t knots) {
+  return static_cast<float>(knots) * kFeetPerNauticalMile / static_cast<float>(kSecondsPerHour);
+}
+
 void SetCruiseSpeed(TrafficSlot& slot, const AircraftRecord* aircraft) {
   uint32_t knots = 0;
   FindCruiseSpeed(slot.aircraftId, aircraft, &knots);
-  slot.cruiseSpeed = static_cast<float>(knots) * kFeetPerNauticalMile / kSecondsPerHour;
+  slot.cruiseSpeed = CruiseSpeedFeetPerSecond(knots);
 }
 
 int FindModelName(uint32_t aircraftId, const AircraftRecord* aircraft, char* out, std::size_t outSize) {
@@ -78,8 +78,8 @@ void SetModelName(TrafficSlot& slot, const AircraftRecord* aircraft) {
 
 LatLon LatLonToRadians(int32_t latDegrees, float latMinutes, int32_t lonDegrees, float lonMinutes) {
   LatLon pair;
-  pair.latitude = (latDegrees + latMinutes / kMinutesPerDegree) * kDegreesToRadians;
-  pair.longitude = (lonDegrees + lonMinutes / kMinutesPerDegree) * kDegreesToRadians;
+  pair.latitude = DegreesOf(latDegrees, latMinutes) * kDegreesToRadians;
+  pair.longitude = DegreesOf(lonDegrees, lonMinutes) * kDegreesToRadians;
   return pair;
 }
 
@@ -149,18 +149,33 @@ bool SetupRoute(TrafficSlot& slot, AirportRecord* const* airportIndex, int32_t a
   return true;
 }
 
-void PlaceAtCruisePosition(TrafficSlot& slot, const HostServices& host) {
-  const uint32_t period = static_cast<uint32_t>(slot.periodHours) * 3600u;
-  uint32_t t = PeriodTime(slot, host);
-  if (t < slot.departTime) t += period;
+double CruiseMilesFlown(uint32_t t, uint32_t departTime, uint32_t periodSeconds, float cruiseSpeed,
+                        double routeDistance) {
+  if (t < departTime) t += periodSeconds;
   // Seconds of cruise so far: the first 900 after departure are spent on the ground.
-  const int32_t elapsed = static_cast<int32_t>(t - kGroundAllowanceSeconds - slot.departTime);
+  const int32_t elapsed = static_cast<int32_t>(t - kGroundAllowanceSeconds - departTime);
   double flown = 0.0;  // nautical miles
-  if (elapsed > 0) flown = static_cast<double>(elapsed) * slot.cruiseSpeed / kFeetPerNauticalMile;
-  if (flown > slot.routeDistance) flown = 0.0;
-  slot.currentLatLon =
-      flown > 0.0 ? DestinationPoint(slot.departLatLon, flown, slot.routeCourse) : slot.departLatLon;
-  slot.position.latitude = slot.currentLatLon.latitude * 180.0 / kPi * 3600.0;
-  slot.position.longitude = kArcSecondsPerTurn - slot.currentLatLon.longitude * (-180.0) / kPi * 3600.0;
-  slot.position.altitude = static_cast<double>(static_cast<int32_t>(slot.flightLevel) * kFeetPerFlightLevel);
+  if (elapsed > 0) flown = static_cast<double>(elapsed) * cruiseSpeed / kFeetPerNauticalMile;
+  if (flown > routeDistance) flown = 0.0;
+  return flown;
+}
+
+LatLon CruisePoint(const LatLon& depart, double courseRad, double milesFlown) {
+  return milesFlown > 0.0 ? DestinationPoint(depart, milesFlown, courseRad) : depart;
+}
+
+GeoPosition CruiseHostPosition(const LatLon& point, uint16_t flightLevel) {
+  GeoPosition position;
+  position.latitude = point.latitude * 180.0 / kPi * kArcSecondsPerDegree;
+  position.longitude = kArcSecondsPerTurn - point.longitude * (-180.0) / kPi * kArcSecondsPerDegree;
+  position.altitude = static_cast<double>(static_cast<int32_t>(flightLevel) * kFeetPerFlightLevel);
+  return position;
+}
+
+void PlaceAtCruisePosition(TrafficSlot& slot, const HostServices& host) {
+  const uint32_t period = static_cast<uint32_t>(slot.periodHours) * kSecondsPerHour;
+  const double flown =
+      CruiseMilesFlown(PeriodTime(slot, host), slot.departTime, period, slot.cruiseSpeed, slot.routeDistance);
+  slot.currentLatLon = CruisePoint(slot.departLatLon, slot.routeCourse, flown);
+  slot.position = CruiseHostPosition(slot.currentLatLon, slot.flightLevel);
 }

@@ -4,15 +4,21 @@
 #include <cstdint>
 
 #include "data/records.h"
+#include "host/host_types.h"
 #include "motion/lat_lon.h"
 
 struct TrafficSlot;
 class HostServices;
 
+// Seconds between a leg's departure time and the start of its cruise.
+inline constexpr uint32_t kGroundAllowanceSeconds = 900;
+
 // Cruise speed in knots of the first aircraft whose id is aircraftId.
 // 0 when found, 1 (and 0 knots) when not.
 int FindCruiseSpeed(uint32_t aircraftId, const AircraftRecord* aircraft, uint32_t* knots);
-// slot.cruiseSpeed in feet per second (knots x 6077 / 3600).
+// Feet per second of a speed in knots (knots x 6077 / 3600, in single precision).
+float CruiseSpeedFeetPerSecond(uint32_t knots);
+// slot.cruiseSpeed in feet per second of the aircraft's cruise speed.
 void SetCruiseSpeed(TrafficSlot& slot, const AircraftRecord* aircraft);
 // Copies the model title, or "NULL" when the aircraft is not found (result 1),
 // into out (outSize bytes, always terminated, cut to fit).
@@ -29,6 +35,19 @@ int32_t ElevationFeet(const AirportRecord& airport);
 void CourseAndDistance(const LatLon& a, const LatLon& b, double* distanceNm, double* courseRad);
 // The point reached from start over distanceNm nautical miles on courseRad.
 LatLon DestinationPoint(const LatLon& start, double distanceNm, double courseRad);
+
+// Nautical miles of its route that a leg departing at departTime has flown at
+// period time t (seconds; both within the period of periodSeconds): none during
+// the ground allowance, then cruiseSpeed (feet per second) for the seconds
+// since; none again once that is more than routeDistance.
+double CruiseMilesFlown(uint32_t t, uint32_t departTime, uint32_t periodSeconds, float cruiseSpeed,
+                        double routeDistance);
+// The point reached from depart after milesFlown on courseRad (depart itself
+// for no miles).
+LatLon CruisePoint(const LatLon& depart, double courseRad, double milesFlown);
+// A point of the sphere as it is sent to the host: arc-seconds, the longitude
+// as a full turn plus the east longitude, the altitude of the flight level.
+GeoPosition CruiseHostPosition(const LatLon& point, uint16_t flightLevel);
 
 // Route of the slot's current leg: departLatLon, routeDistance, routeCourse
 // and orientation. Returns false, leaving the slot untouched, when either

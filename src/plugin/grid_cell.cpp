@@ -1,6 +1,11 @@
 #include "plugin/grid_cell.h"
 
+#include <cmath>
+
+#include "data/file_format.h"
+#include "data/units.h"
 #include "motion/angles.h"
+#include "motion/route_geometry.h"
 
 namespace {
 
@@ -8,8 +13,6 @@ using angles::kDegreesToRadians;
 using angles::kHalfPi;
 using angles::kPi;
 using angles::kTwoPi;
-constexpr double kArcSecondsPerHalfTurn = 648000.0;
-constexpr double kArcSecondsPerTurn = 1296000.0;
 }  // namespace
 
 void CellOfPosition(const GeoPosition& position, uint16_t* row, uint16_t* column) {
@@ -20,6 +23,17 @@ void CellOfPosition(const GeoPosition& position, uint16_t* row, uint16_t* column
                             : (position.longitude - kArcSecondsPerTurn) * 360.0 / kArcSecondsPerTurn;
   const double latRad = latDeg * kDegreesToRadians;
   const double lonRad = lonDeg * kDegreesToRadians;
-  *row = static_cast<uint16_t>(static_cast<int32_t>((kHalfPi - latRad) * 256.0 / kPi));
-  *column = static_cast<uint16_t>(static_cast<int32_t>((kPi + lonRad) * 384.0 / kTwoPi));
+  *row = static_cast<uint16_t>(static_cast<int32_t>((kHalfPi - latRad) * kGridRows / kPi));
+  *column = static_cast<uint16_t>(static_cast<int32_t>((kPi + lonRad) * kGridColumns / kTwoPi));
+}
+
+GridCell CellOfLatLon(const LatLon& point) {
+  GeoPosition position = CruiseHostPosition(point, 0);
+  position.longitude = std::fmod(position.longitude, kArcSecondsPerTurn);
+  if (position.longitude < 0.0) position.longitude += kArcSecondsPerTurn;
+  GridCell cell;
+  CellOfPosition(position, &cell.row, &cell.column);
+  if (cell.row >= kGridRows) cell.row = kGridRows - 1;
+  if (cell.column >= kGridColumns) cell.column = kGridColumns - 1;
+  return cell;
 }

@@ -38,13 +38,19 @@ void CopyFollowingLeg(const FlightLeg* next, TrafficSlot& slot) {
   slot.nextFlightNumber = leg.flightNumber;
 }
 
-// Both bounds strict; the second form finds a time that lies one period on,
-// for a leg moved across the period's end.
-bool LegContains(uint32_t start, uint32_t end, uint32_t t, uint32_t period) {
-  return (start < t && t < end) || (start < t + period && t + period < end);
-}
-
 }  // namespace
+
+bool LegClock::NextLegHolds(uint32_t departTime, uint32_t arriveTime, uint32_t entryTime) {
+  uint32_t start = departTime;
+  uint32_t end = arriveTime;
+  if (previousEnd_ != 0 && start < previousEnd_) start += period_;
+  if (end < start) end += period_;
+  previousEnd_ = end;
+  // Both bounds strict; the second form finds a time that lies one period on,
+  // for a leg moved across the period's end.
+  const uint32_t t = entryTime;
+  return (start < t && t < end) || (start < t + period_ && t + period_ < end);
+}
 
 int SelectLeg(const FlightPlan* flightPlans, uint32_t planId, uint32_t entryTime, TrafficSlot& slot) {
   const FlightPlan* plan = FindPlan(flightPlans, planId);
@@ -57,16 +63,10 @@ int SelectLeg(const FlightPlan* flightPlans, uint32_t planId, uint32_t entryTime
   char prevArrive[5] = {};
   const FlightLeg* first = nullptr;
   bool firstLegMatched = false;
-  uint32_t prevEnd = 0;
+  LegClock clock(period);
 
   for (const FlightLeg* leg = plan->legs; leg != nullptr; leg = leg->next) {
-    uint32_t start = leg->departTime;
-    uint32_t end = leg->arriveTime;
-    if (prevEnd != 0 && start < prevEnd) start += period;
-    if (end < start) end += period;
-    prevEnd = end;
-
-    if (LegContains(start, end, entryTime, period)) {
+    if (clock.NextLegHolds(leg->departTime, leg->arriveTime, entryTime)) {
       if (prevArrive[0] == '\0') firstLegMatched = true;
       slot.departTime = leg->departTime;
       slot.arriveTime = leg->arriveTime;

@@ -9,6 +9,23 @@ struct TrafficSlot;
 inline constexpr int kPlanFound = 0;
 inline constexpr int kPlanNotFound = 1;
 
+// The flight times of a plan's legs on one running clock, leg by leg in
+// flying order: a departure before the previous leg's arrival lies one period
+// on, and so does an arrival before its own departure.
+class LegClock {
+ public:
+  explicit LegClock(uint32_t periodSeconds) : period_(periodSeconds) {}
+
+  // Moves the clock on to the next leg (times within the period, as the
+  // reader unpacks them) and tells whether it is in the air at entryTime:
+  // strictly between its departure and arrival, also one period on.
+  bool NextLegHolds(uint32_t departTime, uint32_t arriveTime, uint32_t entryTime);
+
+ private:
+  uint32_t period_;
+  uint32_t previousEnd_ = 0;
+};
+
 // Fills the plan fields of slot from the first plan of flightPlans whose id is
 // planId, and its current and following leg from the leg in the air at
 // entryTime (seconds within the plan's period; both bounds of a leg strict).

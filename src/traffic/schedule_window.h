@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+// A slot's window starts one second after its cell entry's window start.
+inline uint32_t SlotWindowStart(uint32_t entryWindowStart) { return entryWindowStart + 1u; }
+
 // Whether now (seconds within the period) lies in the window windowStart..windowEnd.
 // A plain window includes its start and excludes its end; a window whose end
 // is below its start runs across the period's end and includes both ends.

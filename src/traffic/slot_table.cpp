@@ -3,6 +3,7 @@
 #include "motion/aircraft_object.h"
 #include "plugin/traffic_manager.h"
 #include "traffic/leg_selection.h"
+#include "traffic/schedule_window.h"
 
 void TrafficManager::ClearSlots() {
   for (TrafficSlot& slot : slots) DestroyAircraftObject(slot, host);
@@ -31,7 +32,7 @@ int TrafficManager::ExpandCell(uint16_t column, uint16_t row) {
   for (const CellEntry* entry = schedule->entries; entry != nullptr; entry = entry->next) {
     TrafficSlot slot;
     slot.planId = entry->planId;
-    slot.windowStart = entry->windowStart + 1u;
+    slot.windowStart = SlotWindowStart(entry->windowStart);
     slot.windowEnd = entry->windowEnd;
     SelectLeg(flightPlans, entry->planId, entry->windowStart, slot);
     try {
