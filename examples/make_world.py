@@ -64,9 +64,11 @@ def distance_nm(a, b):
 
 
 def flight_seconds(a, b, aircraft):
-    # 900 s on the ground and climbing, then cruise; the schedule arrives a
-    # minute before the aircraft would be overhead, so it is still inbound.
-    return 900 + distance_nm(a, b) / SPEED[aircraft] * 3600 - 60
+    # 900 s on the ground and climbing, then the cruise; the schedule arrives
+    # half a minute before the aircraft would be overhead, so it is still
+    # inbound. Written to the nearest minute, every leg's cruise ends within
+    # 90 s of its arrival, inside the two minutes `wendrel-bgl check` allows.
+    return 900 + distance_nm(a, b) / SPEED[aircraft] * 3600 - 30
 
 
 def flight_level(a, b, aircraft):
@@ -76,8 +78,8 @@ def flight_level(a, b, aircraft):
 
 
 def hhmm(seconds):
-    seconds = int(seconds) % 86400
-    return "%02d:%02d" % (seconds // 3600, seconds // 60 % 60)
+    minutes = int(round(seconds / 60.0)) % (24 * 60)
+    return "%02d:%02d" % (minutes // 60, minutes % 60)
 
 
 def local(code, east_ft, north_ft):

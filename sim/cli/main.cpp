@@ -20,6 +20,7 @@
 #include "sim/cli/summary.h"
 #include "sim/host/sim_host.h"
 #include "sim/host/sphere.h"
+#include "wt_version.h"
 
 #ifndef WT_EXAMPLE_ROOT
 #define WT_EXAMPLE_ROOT "example"
@@ -350,6 +351,7 @@ int main(int argc, char** argv) {
       "wendrel-sim: a simulated host that loads the wendrel-traffic plug-in as the flight simulator does,\n"
       "runs it for a stretch of simulated time and reports the traffic, messages and faults it saw."};
   app.name("wendrel-sim");
+  app.set_version_flag("--version", "wendrel-sim " WT_VERSION, "Print the version and exit");
   Options options;
   AddOptions(app, options);
   std::vector<std::string> args = JoinNegativePositions(argc, argv);

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <map>
 
+#include "data/coordinates.h"
 #include "data/records.h"
 #include "data/traffic_database.h"
 #include "data/traffic_file.h"
 #include "data/traffic_lists.h"
+#include "diag/clock_text.h"
 #include "host/host_services.h"
 
 namespace sim {
@@ -27,15 +29,6 @@ std::optional<double> ParseNumber(const std::string& text) {
   return value;
 }
 
-std::optional<int> ParseWhole(const std::string& text, int low, int high) {
-  if (text.empty() || text.size() > 2) return std::nullopt;
-  int value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
-
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -49,8 +42,8 @@ std::string IcaoOf(const AirportRecord& airport) { return CodeText(airport.icao)
 AirportPlace PlaceOf(const AirportRecord& airport) {
   AirportPlace place;
   place.icao = IcaoOf(airport);
-  place.latitudeDeg = airport.latDegrees + airport.latMinutes / 60.0;
-  place.longitudeDeg = airport.lonDegrees + airport.lonMinutes / 60.0;
+  place.latitudeDeg = DegreesOf(airport.latDegrees, airport.latMinutes);
+  place.longitudeDeg = DegreesOf(airport.lonDegrees, airport.lonMinutes);
   place.elevationFt = airport.elevation / 0.3048;
   return place;
 }
@@ -69,16 +62,9 @@ void LoadSchedule(const std::string& root, LoadedSchedule* loaded) {
 }  // namespace
 
 std::optional<int32_t> ParseClockText(const std::string& text) {
-  const std::size_t first = text.find(':');
-  if (first == std::string::npos) return std::nullopt;
-  const std::size_t second = text.find(':', first + 1);
-  const auto hours = ParseWhole(text.substr(0, first), 0, 23);
-  const auto minutes = ParseWhole(
-      text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1), 0, 59);
-  std::optional<int> seconds = 0;
-  if (second != std::string::npos) seconds = ParseWhole(text.substr(second + 1), 0, 59);
-  if (!hours || !minutes || !seconds) return std::nullopt;
-  return *hours * 3600 + *minutes * 60 + *seconds;
+  const auto seconds = ::ParseClockText(text, 23);  // a time of day
+  if (!seconds) return std::nullopt;
+  return static_cast<int32_t>(*seconds);
 }
 
 std::optional<double> ParseDurationText(const std::string& text) {

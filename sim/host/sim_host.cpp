@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "diag/clock_text.h"
 #include "sim/host/sphere.h"
 #include "sim/host/trace_writer.h"
 
@@ -21,10 +22,7 @@ int FaultExitCode(const std::string& what) {
 
 std::string FormatClock(int32_t secondsOfDay) {
   const int32_t s = ((secondsOfDay % 86400) + 86400) % 86400;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(s / 3600),
-                static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
-  return text;
+  return ClockText(static_cast<uint32_t>(s));
 }
 
 namespace {

@@ -3,15 +3,16 @@
 // The simulated host's sphere: 6077 feet per arc minute of a great circle.
 // Positions are host positions (arc-seconds and feet), angles radians.
 
+#include "data/units.h"
 #include "host/host_types.h"
 
 namespace sim {
 
-inline constexpr double kFeetPerArcMinute = 6077.0;
+inline constexpr double kFeetPerArcMinute = kFeetPerNauticalMile;
 inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kArcSecondsPerRadian = 648000.0 / kPi;
 inline constexpr double kEarthRadiusFeet = kFeetPerArcMinute * 10800.0 / kPi;
-inline constexpr double kFullCircleArcSeconds = 1296000.0;
+inline constexpr double kFullCircleArcSeconds = kArcSecondsPerTurn;
 
 // A longitude in arc-seconds read modulo 1296000, in 0 up to (not including) 1296000.
 double NormalizedLongitude(double longitudeArcSeconds);

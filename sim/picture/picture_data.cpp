@@ -8,16 +8,19 @@
 #include <iterator>
 
 #include "data/byte_cursor.h"
+#include "data/coordinates.h"
+#include "data/file_format.h"
 #include "data/taxi_file.h"
 #include "data/traffic_database.h"
 #include "data/traffic_file.h"
 #include "data/traffic_lists.h"
 #include "host/host_services.h"
+#include "motion/angles.h"
+#include "motion/route_geometry.h"
+#include "plugin/grid_cell.h"
 
 namespace sim {
 namespace {
-
-constexpr double kMetresToFeet = 3.280839895;
 
 double LongitudeOfArcSeconds(double arcSeconds) { return std::remainder(arcSeconds / 3600.0, 360.0); }
 
@@ -28,9 +31,9 @@ void ReadDataSet(const std::string& rootDir, PictureData* data) {
   for (const AirportRecord* a = lists.airports; a != nullptr; a = a->next) {
     MapAirport airport;
     airport.icao = a->icao;
-    airport.latitudeDeg = a->latDegrees + a->latMinutes / 60.0;
-    airport.longitudeDeg = a->lonDegrees + a->lonMinutes / 60.0;
-    airport.elevationFt = std::trunc(a->elevation * kMetresToFeet - 15.0);
+    airport.latitudeDeg = DegreesOf(a->latDegrees, a->latMinutes);
+    airport.longitudeDeg = DegreesOf(a->lonDegrees, a->lonMinutes);
+    airport.elevationFt = ElevationFeet(*a);
     data->airports.push_back(airport);
   }
   std::ifstream in(DataFilePath(rootDir, kTaxiFilePath), std::ios::binary);
@@ -51,15 +54,20 @@ void ReadDataSet(const std::string& rootDir, PictureData* data) {
 
 }  // namespace
 
+// The cell the plug-in computes for a user standing at the point.
 CellBox CellOf(double latitudeDeg, double longitudeDeg) {
-  const int column = std::clamp(static_cast<int>(std::floor((longitudeDeg + 180.0) * 384.0 / 360.0)), 0, 383);
-  const int row = std::clamp(static_cast<int>(std::floor((90.0 - latitudeDeg) * 256.0 / 180.0)), 0, 255);
+  const GridCell cell =
+      CellOfLatLon(LatLon{latitudeDeg * angles::kDegreesToRadians, longitudeDeg * angles::kDegreesToRadians});
+  constexpr double kColumns = kGridColumns;
+  constexpr double kRows = kGridRows;
+  const int column = cell.column;
+  const int row = cell.row;
   return CellBox{column,
                  row,
-                 90.0 - row * 180.0 / 256.0,
-                 90.0 - (row + 1) * 180.0 / 256.0,
-                 -180.0 + column * 360.0 / 384.0,
-                 -180.0 + (column + 1) * 360.0 / 384.0};
+                 90.0 - row * 180.0 / kRows,
+                 90.0 - (row + 1) * 180.0 / kRows,
+                 -180.0 + column * 360.0 / kColumns,
+                 -180.0 + (column + 1) * 360.0 / kColumns};
 }
 
 PictureData ReadPictureData(const std::string& rootDir) {

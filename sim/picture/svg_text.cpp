@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "diag/clock_text.h"
+
 namespace sim {
 
 std::string Escape(const std::string& text) {
@@ -38,13 +40,7 @@ std::string Num(double v) {
 std::string ClockText(double secondsOfDay, bool withSeconds) {
   long s = static_cast<long>(std::floor(secondsOfDay)) % 86400;
   if (s < 0) s += 86400;
-  char text[16];
-  if (withSeconds) {
-    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%02ld:%02ld", s / 3600, s / 60 % 60);
-  }
-  return text;
+  return ::ClockText(static_cast<uint32_t>(s), withSeconds);
 }
 
 std::string DurationText(double seconds) {

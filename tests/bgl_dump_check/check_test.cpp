@@ -56,7 +56,7 @@ TEST_F(DataSetFolder, EveryKindOfFindingNamesItsRecord) {
     const char* problem;  // a part of the problem text
   };
   const Expected expected[] = {
-      {"size-remainder", "flight plans record 7 at offset", "6 bytes left over"},
+      {"size-remainder", "flight plans record 8 at offset", "6 bytes left over"},
       {"duplicate-airport", "airport \"EGLL\"", "appears 2 times"},
       {"long-title", "aircraft 5 \"TTTT", "101 characters"},
       {"duplicate-aircraft", "aircraft 0", "appears 2 times"},
@@ -70,6 +70,12 @@ TEST_F(DataSetFolder, EveryKindOfFindingNamesItsRecord) {
       {"missing-plan", "cell 191,54 entry 1", "plan 77 is not in the file"},
       {"no-leg", "cell 191,54 entry 2 (plan 1 \"D-AIRA\")", "window start 06:00:00"},
       {"duplicate-cell", "cell 191,54 (schedule 2)", "same cell"},
+      {"arrival-after-cruise", "flight plan 9 \"D-AIRI\" leg 0, \"EGLL\" to \"EDDF\"",
+       "reaches EDDF at 07:30, 30 min"},
+      {"arrival-before-cruise", "flight plan 9 \"D-AIRI\" leg 1, \"EDDF\" to \"EGLL\"",
+       "the scheduled arrival 10:00 comes 29 min 59 s before"},
+      {"overlapping-windows", "flight plan 1 \"D-AIRA\"",
+       "cell 191,54 entry 0 and cell 192,54 entry 0 both hold 09:49:56 to 09:59:55"},
   };
   for (const Expected& e : expected) {
     const auto match = [&](const Finding& f) {

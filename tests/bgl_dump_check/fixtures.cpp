@@ -60,7 +60,8 @@ void AddPathPair(bgl::TaxiFile& file, const char* icao, uint16_t flight) {
 bgl::TrafficFile CleanTraffic() {
   bgl::TrafficFile file;
   file.airports = {MakeAirport("EGLL", 51.4775, -0.4614, 25), MakeAirport("EDDF", 50.0333, 8.5706, 111)};
-  file.aircraft = {{0, 450, "Wendrel Jet 200", std::nullopt}};
+  // 283 kt flies the 353 nm between the two in 75 minutes, as the schedule has it.
+  file.aircraft = {{0, 283, "Wendrel Jet 200", std::nullopt}};
   file.flightPlans = {MakePlan(1, 0, "D-AIRA", RoundTrip())};
   file.cellSchedules = {{kCleanColumn, kCleanRow, {{1, At(6, 30), At(10, 0)}}, std::nullopt}};
   file.dataCount = 4;
@@ -95,9 +96,12 @@ bgl::TrafficFile TrafficWithFindings() {
   file.flightPlans.push_back(badPeriod);
   // no-departure-path (EDDF 500 has only an arrival path), no-arrival-path (EGLL 501 only a departure path)
   file.flightPlans.push_back(MakePlan(
-      6, 0, "D-AIRF", {MakeLeg(6, 0, 7, 0, "EDDF", 300, 500), MakeLeg(8, 0, 9, 0, "EGLL", 300, 501)}));
+      6, 0, "D-AIRF", {MakeLeg(6, 0, 7, 30, "EDDF", 300, 500), MakeLeg(9, 0, 10, 30, "EGLL", 300, 501)}));
   // duplicate-plan
   file.flightPlans.push_back(MakePlan(1, 0, "D-DUPE", RoundTrip()));
+  // arrival-after-cruise (30 minutes after the cruise ends), arrival-before-cruise (30 minutes before)
+  file.flightPlans.push_back(MakePlan(
+      9, 0, "D-AIRI", {MakeLeg(6, 0, 8, 0, "EDDF", 350, 100), MakeLeg(9, 0, 10, 0, "EGLL", 360, 101)}));
   // size-remainder: the last plan of its section, so nothing after it is misread
   bgl::FlightPlan remainder = MakePlan(8, 0, "D-AIRH", RoundTrip());
   remainder.recordSize = 22 + 12 * 2 + 6;
@@ -107,6 +111,8 @@ bgl::TrafficFile TrafficWithFindings() {
   file.cellSchedules[0].entries.push_back({1, At(6, 0), At(10, 0)});
   // duplicate-cell
   file.cellSchedules.push_back({kCleanColumn, kCleanRow, {{2, At(6, 30), At(10, 0)}}, std::nullopt});
+  // overlapping-windows: plan 1 in the next cell from 09:50, while its window above runs to 10:00
+  file.cellSchedules.push_back({kCleanColumn + 1, kCleanRow, {{1, At(9, 50), At(11, 0)}}, std::nullopt});
   return file;
 }
 

@@ -1,163 +1,342 @@
+// The cell windows the compiler writes, read back with the plug-in's own
+// reader and judged with the plug-in's own window test, leg selection and
+// cruise position.
 #include "tools/bgl/schedule_cells.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
 
-#include "tools/bgl/schedule_times.h"
+#include "data/schedule_time.h"
+#include "data/traffic_database.h"
+#include "data/traffic_file.h"
+#include "host/host_services.h"
+#include "motion/angles.h"
+#include "motion/route_geometry.h"
+#include "plugin/grid_cell.h"
+#include "tools/bgl/compile_build.h"
+#include "tools/bgl/schedule_text.h"
+#include "traffic/leg_selection.h"
+#include "traffic/schedule_window.h"
+#include "traffic/traffic_slot.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-using schedule::CellWindow;
-using schedule::PlanLeg;
-using schedule::PlanRoute;
+constexpr double kDeg = angles::kDegreesToRadians;
 
-constexpr double kDeg = 0.017453292519943295;
-
-schedule::GeoPoint Airport(double lat, double lon) {
-  return schedule::AirportPoint(schedule::RawLatitude(lat), schedule::RawLongitude(lon));
+schedule::Schedule Parsed(const std::string& text) {
+  schedule::Schedule s;
+  std::vector<schedule::Error> errors;
+  std::istringstream in(text);
+  schedule::ParseSchedule(in, "cells.txt", &s, &errors);
+  EXPECT_TRUE(errors.empty()) << schedule::FormatError(errors.front());
+  return s;
 }
 
-const schedule::GeoPoint kZurich = Airport(47.4647, 8.5492);
-const schedule::GeoPoint kGeneva = Airport(46.2381, 6.1090);
-
-// Out and back between two airports, times in seconds of the period.
-PlanRoute OutAndBack(uint8_t code, uint32_t d0, uint32_t a0, uint32_t d1, uint32_t a1) {
-  auto unpack = [code](uint32_t t) { return schedule::UnpackedSeconds(schedule::PackPeriodTime(t, code)); };
-  return PlanRoute{
-      42,
-      code,
-      450,
-      {PlanLeg{unpack(d0), unpack(a0), kGeneva, kZurich}, PlanLeg{unpack(d1), unpack(a1), kZurich, kGeneva}}};
+schedule::Schedule ExampleWorld() {
+  schedule::Schedule s;
+  std::vector<schedule::Error> errors;
+  schedule::ReadScheduleFile(std::string(WT_SOURCE_DIR) + "/examples/alpine_hub.txt", &s, &errors);
+  EXPECT_TRUE(errors.empty());
+  return s;
 }
 
-// The placement test of the plug-in: the slot's window is the entry's start + 1 to its end.
-bool SlotHolds(const CellWindow& w, uint32_t now) {
-  uint32_t ws = schedule::UnpackedSeconds(w.start) + 1, we = schedule::UnpackedSeconds(w.end);
-  if (ws <= we) return ws <= now && now < we;
-  return now >= ws || now <= we;
+// A seeded world of out-and-back and three-stop circuits over every period,
+// timed to fit their cruise, some of them across the period's end, some very
+// short, some at the far edges of the grid.
+schedule::Schedule RandomWorld(unsigned seed, int plans) {
+  std::mt19937 random(seed);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  std::ostringstream text;
+  const int airports = 12;
+  std::vector<std::pair<double, double>> where;
+  for (int i = 0; i < airports; ++i) {
+    double lat = uniform(-60, 70), lon = uniform(-30, 40);
+    if (i == 0) lon = 179.7;  // across the 180-degree meridian from the next
+    if (i == 1) lon = -179.6;
+    where.emplace_back(lat, lon);
+    text << "airport A" << i << " " << lat << " " << lon << " 100\n";
+  }
+  text << "aircraft 1 450 \"Jet\"\naircraft 2 120 \"Slow\"\n";
+  const uint32_t periods[] = {1, 2, 4, 6, 8, 12, 24, 168};
+  for (int p = 0; p < plans; ++p) {
+    const uint32_t hours = periods[random() % 8];
+    const uint32_t period = hours * 3600;
+    const int stops = 2 + static_cast<int>(random() % 2);
+    const int aircraft = 1 + static_cast<int>(random() % 2);
+    // Each stop differs from the one before it, around the circuit.
+    std::vector<int> visit;
+    for (int i = 0; i < stops; ++i) {
+      int a;
+      do a = static_cast<int>(random() % airports);
+      while ((!visit.empty() && a == visit.back()) || (i + 1 == stops && a == visit.front()));
+      visit.push_back(a);
+    }
+    // Legs timed from their great circle; too long a circuit gets shorter hops.
+    std::vector<double> flight;
+    double total = 0;
+    for (int i = 0; i < stops; ++i) {
+      const auto& a = where[visit[(i + stops - 1) % stops]];
+      const auto& b = where[visit[i]];
+      double d = 0, c = 0;
+      CourseAndDistance(LatLon{a.first * kDeg, a.second * kDeg}, LatLon{b.first * kDeg, b.second * kDeg}, &d,
+                        &c);
+      flight.push_back(900 + d / (aircraft == 1 ? 450 : 120) * 3600);
+      total += flight.back();
+    }
+    const double ground = std::max(120.0, period * 0.05);
+    const double scale = std::min(1.0, (period * 0.9 - ground * stops) / total);
+    double t = uniform(0, period);
+    text << "plan " << p + 1 << " " << aircraft << " T" << p << " " << hours << "h\n";
+    for (int i = 0; i < stops; ++i) {
+      const double arrive = t + std::max(flight[i] * scale, period / 8192.0 * 6 + 60);
+      auto clock = [&](double seconds) {
+        const long s = std::lround(seconds) % static_cast<long>(period);
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+        return std::string(buffer);
+      };
+      text << "  leg " << clock(t) << " " << clock(arrive) << " A" << visit[i] << " 300 " << i << "\n";
+      t = arrive + ground;
+    }
+  }
+  return Parsed(text.str());
 }
 
-bool Contains(const CellWindow& w, uint32_t t) {
-  uint32_t s = schedule::UnpackedSeconds(w.start), e = schedule::UnpackedSeconds(w.end);
-  return s <= e ? (s < t && t < e) : (t > s || t < e);
+struct Entry {
+  uint16_t column, row;
+  uint32_t start, end;  // as the reader unpacks them
+};
+
+// The windows of every plan, as the plug-in reads them from the compiled file.
+class CompiledWorld {
+ public:
+  explicit CompiledWorld(const schedule::Schedule& s) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::temp_directory_path() /
+            ("wt_cells_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    schedule::CompileReport report;
+    EXPECT_TRUE(schedule::CompileDataSet(s, root_.string(), {}, &report))
+        << (report.errors.empty() ? "" : schedule::FormatError(report.errors.front()));
+    merged = report.mergedWindows;
+    LoadTrafficFile(DataFilePath(root_.string(), kTrafficFilePath), lists_, host_);
+    for (const CellSchedule* c = lists_.cellSchedules; c; c = c->next) {
+      for (const CellEntry* e = c->entries; e; e = e->next) {
+        byPlan[e->planId].push_back(Entry{c->cellColumn, c->cellRow, e->windowStart, e->windowEnd});
+      }
+    }
+    for (const FlightPlan* p = lists_.flightPlans; p; p = p->next) plans[p->planId] = p;
+  }
+  ~CompiledWorld() { fs::remove_all(root_); }
+
+  const FlightPlan* plansHead() const { return lists_.flightPlans; }
+
+  std::map<uint32_t, std::vector<Entry>> byPlan;
+  std::map<uint32_t, const FlightPlan*> plans;
+  int merged = 0;
+
+ private:
+  fs::path root_;
+  HostServices host_;
+  TrafficLists lists_;
+};
+
+// How many of a plan's windows the placement pass would place it in at second t.
+int WindowsHolding(const std::vector<Entry>& entries, uint32_t t) {
+  int n = 0;
+  for (const Entry& e : entries) n += InScheduleWindow(t, SlotWindowStart(e.start), e.end) ? 1 : 0;
+  return n;
 }
 
-TEST(CellWindows, EveryWindowSelectsItsLegAndEverySecondIsCovered) {
+// Checks one plan's windows over every second of its period: never two at
+// once; none only at a window's start second, and then only when the period
+// cannot name the second before it.
+void ExpectWindowsCutThePeriod(const CompiledWorld& world, uint32_t planId, const std::string& what) {
+  const FlightPlan& plan = *world.plans.at(planId);
+  const uint32_t period = PeriodSecondsOfCode(plan.periodCode);
+  const std::vector<Entry>& entries = world.byPlan.at(planId);
+  std::vector<uint32_t> starts;
+  for (const Entry& e : entries) starts.push_back(e.start);
+  // Which windows hold a second changes only next to their ends: those
+  // seconds and one between each two of them stand for all the others.
+  std::vector<uint32_t> seconds{0, period};
+  for (const Entry& e : entries) {
+    for (uint32_t u : {e.start, e.end}) {
+      for (uint32_t t : {u - 1, u, u + 1, u + 2}) {
+        if (t <= period) seconds.push_back(t);
+      }
+    }
+  }
+  std::sort(seconds.begin(), seconds.end());
+  seconds.erase(std::unique(seconds.begin(), seconds.end()), seconds.end());
+  for (std::size_t i = 0, n = seconds.size(); i + 1 < n; ++i)
+    seconds.push_back((seconds[i] + seconds[i + 1]) / 2);
+  std::sort(seconds.begin(), seconds.end());
+  seconds.erase(std::unique(seconds.begin(), seconds.end()), seconds.end());
+  int uncovered = 0;
+  for (uint32_t t : seconds) {
+    const int n = WindowsHolding(entries, t);
+    ASSERT_LE(n, 1) << what << " plan " << planId << " at second " << t;
+    if (n == 0) {
+      ++uncovered;
+      const bool atStart = std::find(starts.begin(), starts.end(), t) != starts.end();
+      ASSERT_TRUE(atStart) << what << " plan " << planId << ": second " << t << " of " << period
+                           << " lies in no window and starts none";
+    }
+  }
+  // Periods whose packed step is under a second cut without a gap.
+  if (period <= 7200) EXPECT_EQ(uncovered, 0) << what << " plan " << planId;
+  EXPECT_LE(uncovered, static_cast<int>(entries.size())) << what << " plan " << planId;
+}
+
+// Every window starts on a leg the plug-in's own SelectLeg finds.
+void ExpectEveryWindowSelectsALeg(const CompiledWorld& world, uint32_t planId, const std::string& what) {
+  for (const Entry& e : world.byPlan.at(planId)) {
+    TrafficSlot slot;
+    slot.departTime = 0xFFFFFFFFu;
+    ASSERT_EQ(SelectLeg(world.plansHead(), planId, e.start, slot), kPlanFound);
+    EXPECT_NE(slot.departTime, 0xFFFFFFFFu) << what << " plan " << planId << " window from " << e.start;
+  }
+}
+
+TEST(CellWindows, TheExampleWorldsWindowsNeverHoldAPlanTwice) {
+  const CompiledWorld world(ExampleWorld());
+  EXPECT_EQ(world.merged, 0);
+  ASSERT_GE(world.byPlan.size(), 40u);
+  for (const auto& [planId, entries] : world.byPlan) {
+    ExpectWindowsCutThePeriod(world, planId, "example");
+    ExpectEveryWindowSelectsALeg(world, planId, "example");
+  }
+}
+
+TEST(CellWindows, RandomWorldsOverEveryPeriodNeverHoldAPlanTwice) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const CompiledWorld world(RandomWorld(seed, 24));
+    for (const auto& [planId, entries] : world.byPlan) {
+      const std::string what = "seed " + std::to_string(seed);
+      ExpectWindowsCutThePeriod(world, planId, what);
+      ExpectEveryWindowSelectsALeg(world, planId, what);
+    }
+  }
+}
+
+const char* kTwoAirports =
+    "airport LSZH 47.4647 8.5492 432\n"
+    "airport LSGG 46.2381 6.1090 430\n"
+    "aircraft 1 450 \"Jet\"\n";
+
+TEST(CellWindows, EdgesOfThePeriodAndOfItsResolution) {
   struct Case {
     const char* name;
-    PlanRoute plan;
+    const char* plan;
   };
   const Case cases[] = {
-      {"daytime", OutAndBack(6, 6 * 3600, 7 * 3600, 8 * 3600, 9 * 3600)},
-      {"leg across midnight", OutAndBack(6, 23 * 3600, 24 * 3600 + 1800 - 86400, 2 * 3600, 3 * 3600)},
-      {"stand across midnight", OutAndBack(6, 20 * 3600, 21 * 3600, 6 * 3600, 7 * 3600)},
-      {"one hour", OutAndBack(0, 60, 1800, 2100, 3500)},
-      {"a week", OutAndBack(7, 30 * 3600, 31 * 3600, 100 * 3600, 101 * 3600)},
+      {"leg across midnight", "plan 1 1 A 24h\n  leg 23:40 00:15 LSGG 240 1\n  leg 02:00 02:35 LSZH 240 2\n"},
+      {"stand across midnight",
+       "plan 1 1 A 24h\n  leg 22:00 22:35 LSGG 240 1\n  leg 06:00 06:35 LSZH 240 2\n"},
+      {"departure at midnight",
+       "plan 1 1 A 24h\n  leg 00:00 00:35 LSGG 240 1\n  leg 12:00 12:35 LSZH 240 2\n"},
+      {"one hour", "plan 1 1 A 1h\n  leg 00:01 00:20 LSGG 240 1\n  leg 00:30 00:49 LSZH 240 2\n"},
+      {"two hours across the end",
+       "plan 1 1 A 2h\n  leg 01:50 00:25 LSGG 240 1\n  leg 00:40 01:15 LSZH 240 2\n"},
+      {"a week, packed to 74 s",
+       "plan 1 1 A 168h\n  leg 30:00 30:35 LSGG 240 1\n  leg 100:00 100:35 LSZH 240 2\n"},
+      {"a week across its end",
+       "plan 1 1 A 168h\n  leg 167:50 00:25 LSGG 240 1\n  leg 100:00 100:35 LSZH 240 2\n"},
+      {"legs shorter than the ground allowance",
+       "plan 1 1 A 24h\n  leg 06:00 06:10 LSGG 240 1\n  leg 06:20 06:30 LSZH 240 2\n"},
   };
   for (const Case& c : cases) {
-    std::vector<CellWindow> windows;
-    EXPECT_EQ(schedule::PlanWindows(c.plan, &windows), 0) << c.name;
-    const uint32_t period = schedule::PeriodSecondsOfCode(c.plan.periodCode);
-    for (const CellWindow& w : windows) {
-      EXPECT_EQ(schedule::SelectedLeg(c.plan.legs, period, schedule::UnpackedSeconds(w.start)), w.leg)
-          << c.name;
-      EXPECT_EQ(w.start >> 13, c.plan.periodCode);
-      EXPECT_EQ(w.end >> 13, c.plan.periodCode);
-    }
-    // No moment of the period without a window the placement pass takes.
-    int uncovered = 0;
-    for (uint32_t t = 0; t < period; t += std::max<uint32_t>(1, period / 4096)) {
-      bool held = false;
-      for (const CellWindow& w : windows) held = held || SlotHolds(w, t);
-      if (!held) ++uncovered;
-    }
-    EXPECT_EQ(uncovered, 0) << c.name;
-    // Each leg has an arrival window in its destination's cell that holds the
-    // arrival strictly and lasts past the next departure + 900 s.
-    for (int leg = 0; leg < 2; ++leg) {
-      const PlanLeg& l = c.plan.legs[leg];
-      const PlanLeg& next = c.plan.legs[1 - leg];
-      bool found = false;
-      for (const CellWindow& w : windows) {
-        if (!w.arrival || w.leg != leg || !(w.cell == schedule::CellOfPoint(l.to))) continue;
-        if (Contains(w, l.arriveSeconds) && Contains(w, (next.departSeconds + 900) % period)) found = true;
-      }
-      EXPECT_TRUE(found) << c.name << " leg " << leg;
-    }
-    // Cruise windows never hold an arrival: the plug-in would start the arrival there.
-    for (const CellWindow& w : windows) {
-      if (w.arrival) continue;
-      for (const PlanLeg& l : c.plan.legs) EXPECT_FALSE(Contains(w, l.arriveSeconds)) << c.name;
-    }
+    const CompiledWorld world(Parsed(std::string(kTwoAirports) + c.plan));
+    ExpectWindowsCutThePeriod(world, 1, c.name);
+    ExpectEveryWindowSelectsALeg(world, 1, c.name);
   }
 }
 
-TEST(CellWindows, AWindowAcrossTheEndWhileTheLegFliesIsSplitAtTheEnd) {
-  // Departs 23:00, arrives 00:30: the plug-in reads the part after midnight
-  // only from a window that begins at the period's start.
-  PlanRoute plan = OutAndBack(6, 23 * 3600, 1800, 2 * 3600, 3 * 3600);
-  std::vector<CellWindow> windows;
-  schedule::PlanWindows(plan, &windows);
-  bool endsAtPeriodEnd = false, startsAtPeriodStart = false;
-  for (const CellWindow& w : windows) {
-    if (w.leg != 0) continue;
-    if ((w.end & 0x1FFF) == 0 && (w.start & 0x1FFF) != 0) endsAtPeriodEnd = true;
-    if ((w.start & 0x1FFF) == 0) startsAtPeriodStart = true;
+TEST(CellWindows, CruiseWindowsAreWhereThePlugInPlacesTheAircraft) {
+  // Between Zurich and Geneva the route crosses several cells; at the middle
+  // of each cruise window the plug-in's cruise position lies in its cell, and
+  // each leg's arrival window in its destination's cell holds the arrival
+  // strictly and lasts past the next departure's leg advance.
+  const schedule::Schedule s =
+      Parsed(std::string(kTwoAirports) +
+             "plan 1 1 A 24h\n  leg 07:00 07:32 LSGG 240 1\n  leg 09:00 09:32 LSZH 250 2\n");
+  const schedule::PreparedSchedule prepared = schedule::PrepareSchedule(s, 1);
+  const schedule::PlanCircuit plan = prepared.Circuit(0);
+  std::vector<schedule::CellWindow> windows;
+  EXPECT_EQ(schedule::PlanWindows(plan, &windows), 0);
+  const uint32_t period = 86400;
+  int cruise = 0;
+  for (const schedule::CellWindow& w : windows) {
+    const uint32_t start = UnpackScheduleTime(w.start), end = UnpackScheduleTime(w.end);
+    const schedule::PlanLeg& leg = plan.legs[static_cast<std::size_t>(w.leg)];
+    const uint32_t next = plan.legs[static_cast<std::size_t>(1 - w.leg)].departSeconds;
+    if (w.arrival) {
+      EXPECT_TRUE(w.cell == leg.destinationCell);
+      EXPECT_LT(start + 1, leg.arriveSeconds);
+      EXPECT_GT(end, next + kGroundAllowanceSeconds);
+      continue;
+    }
+    ++cruise;
+    const uint32_t middle = (start + end) / 2;
+    const double miles =
+        CruiseMilesFlown(middle, leg.departSeconds, period, plan.cruiseSpeed, leg.route->distanceNm);
+    ASSERT_GT(miles, 0.0) << "window " << start << ".." << end;
+    const LatLon from = prepared.airportPoints[prepared.legFrom[static_cast<std::size_t>(w.leg)]];
+    const LatLon point = CruisePoint(from, leg.route->courseRad, miles);
+    EXPECT_TRUE(CellOfLatLon(point) == w.cell) << "window " << start << ".." << end;
+    EXPECT_FALSE(start < leg.arriveSeconds && leg.arriveSeconds < end);
   }
-  EXPECT_TRUE(endsAtPeriodEnd);
-  EXPECT_TRUE(startsAtPeriodStart);
+  EXPECT_GE(cruise, 4);
 }
 
-TEST(CellWindows, RouteCellsFollowTheGreatCircle) {
-  // Zurich to Geneva runs west-south-west through neighbouring cells; every
-  // crossing joins two cells that share a side or a corner.
-  auto crossings = schedule::CellsAlongRoute(kZurich, kGeneva);
-  ASSERT_GE(crossings.size(), 3u);
-  EXPECT_EQ(crossings.front().cell, schedule::CellOfPoint(kZurich));
-  EXPECT_EQ(crossings.back().cell, schedule::CellOfPoint(kGeneva));
-  for (std::size_t i = 1; i < crossings.size(); ++i) {
-    EXPECT_LE(std::abs(crossings[i].cell.column - crossings[i - 1].cell.column), 1);
-    EXPECT_LE(std::abs(crossings[i].cell.row - crossings[i - 1].cell.row), 1);
-    EXPECT_GT(crossings[i].fromNm, crossings[i - 1].fromNm);
+TEST(CellWindows, RoutesFollowTheGreatCircleAcrossTheGrid) {
+  auto point = [](double lat, double lon) { return LatLon{lat * kDeg, lon * kDeg}; };
+  const schedule::RouteCells alps = schedule::CellsAlongRoute(point(47.4647, 8.5492), point(46.2381, 6.1090));
+  ASSERT_GE(alps.crossings.size(), 3u);
+  EXPECT_TRUE(alps.crossings.front().cell == CellOfLatLon(point(47.4647, 8.5492)));
+  EXPECT_TRUE(alps.crossings.back().cell == CellOfLatLon(point(46.2381, 6.1090)));
+  for (std::size_t i = 1; i < alps.crossings.size(); ++i) {
+    EXPECT_LE(std::abs(alps.crossings[i].cell.column - alps.crossings[i - 1].cell.column), 1);
+    EXPECT_LE(std::abs(alps.crossings[i].cell.row - alps.crossings[i - 1].cell.row), 1);
+    EXPECT_GT(alps.crossings[i].fromNm, alps.crossings[i - 1].fromNm);
   }
   // Across the 180-degree meridian the columns run from 383 to 0.
-  auto pacific = schedule::CellsAlongRoute(Airport(21.3, 179.0), Airport(21.3, -179.0));
-  EXPECT_EQ(pacific.front().cell.column, 382);
-  EXPECT_EQ(pacific.back().cell.column, 1);
+  const schedule::RouteCells pacific = schedule::CellsAlongRoute(point(21.3, 179.0), point(21.3, -179.0));
+  EXPECT_EQ(pacific.crossings.front().cell.column, 382);
+  EXPECT_EQ(pacific.crossings.back().cell.column, 1);
 }
 
-TEST(CellWindows, GridCellsMatchThePlugInsGrid) {
+TEST(CellWindows, TheCellOfAPointIsTheCellOfTheHostPosition) {
   struct Case {
     double lat, lon;
     int column, row;
   };
-  const Case cases[] = {{89.99, -179.99, 0, 0},
-                        {0.0, 0.0, 192, 128},
-                        {-89.99, 179.99, 383, 255},
-                        {47.4647, 8.5492, 201, 60},
-                        {-33.95, 151.18, 353, 176}};
+  const Case cases[] = {{89.99, -179.99, 0, 0},     {0.0, 0.0, 192, 128},       {-90.0, 179.99, 383, 255},
+                        {47.4647, 8.5492, 201, 60}, {-33.95, 151.18, 353, 176}, {51.5, -0.5, 191, 54}};
   for (const Case& c : cases) {
-    auto cell = schedule::CellOfPoint(schedule::GeoPoint{c.lat * kDeg, c.lon * kDeg});
+    const GridCell cell = CellOfLatLon(LatLon{c.lat * kDeg, c.lon * kDeg});
     EXPECT_EQ(cell.column, c.column) << c.lat << "," << c.lon;
     EXPECT_EQ(cell.row, c.row) << c.lat << "," << c.lon;
+    if (c.lat > -90.0) {
+      // The cell the plug-in computes for a user standing there.
+      const GeoPosition user{c.lat * 3600.0, std::fmod(c.lon * 3600.0 + 1296000.0, 1296000.0), 0.0};
+      uint16_t row = 0, column = 0;
+      CellOfPosition(user, &row, &column);
+      EXPECT_EQ(column, cell.column);
+      EXPECT_EQ(row, cell.row);
+    }
   }
-}
-
-TEST(PackedTimes, NearestFractionWrappingAtThePeriod) {
-  struct Case {
-    int64_t seconds;
-    uint8_t code;
-    uint16_t packed;
-  };
-  const Case cases[] = {{0, 0, 0x0000},     {1800, 0, 0x1000}, {3600, 0, 0x0000}, {43200, 6, 0xD000},
-                        {86400, 6, 0xC000}, {-11, 6, 0xDFFF},  {74, 7, 0xE001},   {11, 6, 0xC001}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(schedule::PackPeriodTime(c.seconds, c.code), c.packed) << c.seconds;
-  }
-  EXPECT_EQ(schedule::UnpackedSeconds(0xDFFF), 86400u - 11);
-  EXPECT_EQ(schedule::UnpackedSeconds(0x1FFF), 3600u);
 }
 
 }  // namespace

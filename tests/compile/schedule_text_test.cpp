@@ -1,8 +1,13 @@
 #include "tools/bgl/schedule_text.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include "tools/bgl/schedule_checks.h"
 
 namespace {
 
@@ -77,7 +82,19 @@ TEST(ScheduleText, ErrorsNameTheLineAndTheReason) {
       {"plan 1 1 HB-A 24h\n  leg 6h 07:00 LSGG 240 101\n", 5, "departure time '6h'"},
       {"aircraft 2 300 \"unterminated\n", 4, "unterminated quoted text"},
       {"aircraft 1 300 \"again\"\n", 4, "aircraft 1 is already defined at line 3"},
-      {"airport lszh 47 8 400\n", 4, "airport 'lszh' is already defined at line 1"},
+      {"airport lszh 47 8 400\n", 4,
+       "airport 'lszh' is already defined as 'LSZH' (letter case does not count) at line 1"},
+      {"plan 1 1 HB-A 24h\n  leg 06:00 07:00 LSGG 240 101\n  leg 08:00 09:00 lsgg 240 102\n", 5,
+       "leg flies from lsgg to itself"},
+      // The leg that breaks the order is named, not the last one.
+      {"airport LFSB 47.59 7.53 270\nplan 1 1 HB-A 24h\n  leg 06:00 07:00 LSGG 240 101\n"
+       "  leg 05:00 05:30 LFSB 240 102\n  leg 09:00 10:00 LSZH 240 103\n",
+       7, "departure 05:00:00 comes before the time before it, 07:00:00: the legs must run in order"},
+      {"airport LFSB 47.59 7.53 270\nplan 1 1 HB-A 24h\n  leg 00:00 10:00 LSGG 240 101\n"
+       "  leg 11:00 21:00 LFSB 240 102\n  leg 22:00 08:00 LSZH 240 103\n",
+       8, "arrival 08:00:00 runs past the first departure 00:00:00: the circuit takes longer"},
+      {"plan 1 1 HB-A 24h\n  leg 06:00 12:00 LSGG 240 101\n  leg 13:00 06:00 LSZH 240 102\n", 6,
+       "the last arrival 06:00:00 equals the first departure"},
       {"airport ABCDE 47 8 400\n", 4, "is not 1 to 4 printable"},
       {"airport EDDF 91 8 100\n", 4, "latitude '91'"},
       {"path LSZH X 101 47 8\n", 4, "path code 'X'"},
@@ -92,9 +109,80 @@ TEST(ScheduleText, ErrorsNameTheLineAndTheReason) {
     auto errors = Check(std::string(kHeader) + c.lines);
     ASSERT_FALSE(errors.empty()) << c.lines;
     EXPECT_EQ(errors[0].at.line, c.line) << c.lines;
-    EXPECT_EQ(errors[0].at.file, "t.txt");
+    EXPECT_EQ(errors[0].at.FileName(), "t.txt");
     EXPECT_NE(errors[0].reason.find(c.reason), std::string::npos) << c.lines << " gave: " << errors[0].reason;
   }
+}
+
+TEST(ScheduleText, OneBadLineReportsOneError) {
+  // A plan or path line that cannot be read takes its legs or nodes along
+  // without "outside a plan" errors; their own mistakes are still reported.
+  struct Case {
+    const char* lines;
+    std::vector<int> errorLines;
+  };
+  const Case cases[] = {
+      {"plan 1 1 HB-A 5h\n  leg 06:00 07:00 LSGG 240 101\n  leg 08:00 09:00 LSZH 240 102\n", {4}},
+      {"plan x 1 HB-A 24h\n  leg 06:00 07:00 LSGG 240 101\n  leg 8h 09:00 LSZH 240 102\n", {4, 6}},
+      {"path LSZH X 101 47 8\n  node 0 47.4 8.5\n  node 0 47.4 8.6\n", {4}},
+      {"plan 1 1 HB-A 24h percent=200\n  leg 06:00 07:00 LSGG 240 101\n", {4}},
+  };
+  for (const Case& c : cases) {
+    auto errors = Check(std::string(kHeader) + c.lines);
+    std::vector<int> lines;
+    for (const auto& e : errors) lines.push_back(e.at.line);
+    EXPECT_EQ(lines, c.errorLines) << c.lines << (errors.empty() ? "" : schedule::FormatError(errors[0]));
+  }
+}
+
+TEST(ScheduleText, CodesInAnyCaseNameTheSameAirport) {
+  schedule::Schedule s;
+  auto errors =
+      Check(std::string(kHeader) +
+                "plan 1 1 HB-A 24h\n  leg 06:00 06:55 lsgg 240 101\n  leg 08:00 08:55 LsZh 240 102\n"
+                "path lszh A 102 47.48 8.54\n  node 0 47.47 8.55\n",
+            &s);
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : schedule::FormatError(errors[0]));
+  const schedule::AirportLookup airports(s.airports);
+  EXPECT_EQ(airports.Find("lsgg"), airports.Find("LSGG"));
+  EXPECT_EQ(airports.Find("lSzH"), std::optional<uint32_t>(0));
+  EXPECT_FALSE(airports.Find("LSZ").has_value());
+}
+
+TEST(ScheduleText, AByteOrderMarkIsSkipped) {
+  schedule::Schedule s;
+  auto errors = Check("\xEF\xBB\xBF" + std::string(kHeader), &s);
+  // The header alone has no plans; the mark itself is no error.
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].reason.find("no plans"), std::string::npos) << errors[0].reason;
+  ASSERT_EQ(s.airports.size(), 2u);
+  EXPECT_EQ(s.airports[0].icao, "LSZH");
+}
+
+TEST(ScheduleText, AScheduleFileThatCannotBeReadSaysWhy) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("wt_schedule_read_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "a folder");
+  std::ofstream(dir / "empty.txt") << "# nothing but a comment\n";
+  struct Case {
+    std::filesystem::path path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {dir / "missing.txt", "no such file"},
+      {dir / "a folder", "is a directory, not a schedule"},
+      {dir / "empty.txt", "the schedule has no plans"},
+  };
+  for (const Case& c : cases) {
+    schedule::Schedule s;
+    std::vector<schedule::Error> errors;
+    schedule::ReadScheduleFile(c.path.string(), &s, &errors);
+    if (errors.empty()) schedule::ValidateSchedule(s, &errors);
+    ASSERT_EQ(errors.size(), 1u) << c.path;
+    EXPECT_EQ(schedule::FormatError(errors[0]), c.path.string() + ": " + errors[0].reason);
+    EXPECT_NE(errors[0].reason.find(c.reason), std::string::npos) << errors[0].reason;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ScheduleText, CircuitsAcrossTheEndOfThePeriodAreAccepted) {
@@ -114,7 +202,8 @@ TEST(ScheduleText, ClockTimes) {
   EXPECT_EQ(schedule::ParseClockTime("00:00"), 0u);
   EXPECT_EQ(schedule::ParseClockTime("23:59:59"), 86399u);
   EXPECT_EQ(schedule::ParseClockTime("167:30"), 167u * 3600 + 1800);
-  for (const char* bad : {"", "12", "12:60", "12:00:60", "1:2:3:4", "12:", "-1:00", "aa:bb"}) {
+  for (const char* bad :
+       {"", "12", "12:60", "12:00:60", "1:2:3:4", "12:", "-1:00", "aa:bb", "12:5", "1000:00"}) {
     EXPECT_FALSE(schedule::ParseClockTime(bad).has_value()) << bad;
   }
 }

@@ -50,8 +50,14 @@ TEST(PackScheduleTime, RoundTripsWithinHalfTheResolution) {
       const double back = UnpackScheduleTime(packed);
       EXPECT_LE(std::abs(back - seconds), resolution / 2 + 1.0) << int(code) << " " << seconds;
     }
-    // A whole period is the largest fraction, not a wrap to 0 of the next code.
-    EXPECT_EQ(bgl::PackScheduleTime(period, code), (code << 13) | 0x1FFF);
+    // Seconds are taken within the period: its end is its start, fraction 0
+    // of the same code, and the last half step before the end rounds to it too.
+    EXPECT_EQ(bgl::PackScheduleTime(period, code), code << 13);
+    if (resolution > 2.0) {
+      EXPECT_EQ(PackScheduleTime(period - 1, code), code << 13) << int(code);
+      EXPECT_EQ(PackScheduleTime(-1, code), code << 13) << int(code);
+    }
+    EXPECT_EQ(PackScheduleTime(period + period / 2, code), (code << 13) | 0x1000) << int(code);
   }
 }
 

@@ -78,10 +78,8 @@ TEST(ReplayData, TheDataSetsAirportsAndTaxiPathsAreRead) {
          "aircraft 1 450 \"Wendrel A320\"\n"
          "plan 1 1 HB-AAA 24h\n  leg 06:00 07:00 LSGG 240 101\n  leg 08:00 09:00 LSZH 240 102\n"
          "path LSZH A 102 47.4800 8.5380\n  node 0 47.4700 8.5500\n  node 1 47.4650 8.5520\n";
-  schedule::CompiledData compiled;
   std::vector<schedule::Error> errors;
-  ASSERT_TRUE(schedule::CompileScheduleFile(root + ".txt", &compiled, &errors));
-  bgl::SaveDataSet(root, compiled.traffic, compiled.taxi);
+  ASSERT_TRUE(schedule::CompileScheduleFile(root + ".txt", root, &errors));
   const sim::PictureData data = sim::ReadPictureData(root);
   ASSERT_EQ(data.airports.size(), 2u);
   const sim::MapAirport* zurich = sim::FindMapAirport(data.airports, "lszh");

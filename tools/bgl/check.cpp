@@ -1,7 +1,11 @@
 // wendrel-bgl check: what the plug-in will do with a data set that its
 // designer would not expect, one line per finding.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
 
 #include "tools/bgl/check_findings.h"
 #include "tools/bgl/commands.h"
@@ -10,42 +14,88 @@
 namespace bgl_cli {
 namespace {
 
-constexpr int kCheckClean = 0;
-constexpr int kCheckFindings = 1;
-constexpr int kCheckUnreadable = 2;
+struct CheckRequest {
+  std::string root;
+  bool json = false;
+};
 
-int RunCheck(const std::string& root) {
-  const DataSetLoad set = LoadDataSet(root);
-  const std::vector<Finding> findings = CheckDataSet(set);
-  int status = findings.empty() ? kCheckClean : kCheckFindings;
-  for (const Finding& finding : findings) {
-    std::cout << FindingLine(finding) << "\n";
-    if (finding.code == "not-opened" || finding.code == "read-error") status = kCheckUnreadable;
+// "3 findings in ROOT: 2 no-arrival-path, 1 unknown-aircraft"
+std::string Totals(const std::vector<Finding>& findings, const std::map<std::string, std::size_t>& byCode,
+                   const std::string& root) {
+  std::string text =
+      std::to_string(findings.size()) + (findings.size() == 1 ? " finding" : " findings") + " in " + root;
+  const char* separator = ": ";
+  for (const auto& [code, count] : byCode) {
+    text += separator + std::to_string(count) + " " + code;
+    separator = ", ";
   }
-  std::cerr << "wendrel-bgl check: " << findings.size() << (findings.size() == 1 ? " finding" : " findings")
-            << " in " << root << "\n";
-  return status;
+  return text;
+}
+
+nlohmann::ordered_json FileJson(const FileLoad& load) {
+  nlohmann::ordered_json file;
+  file["path"] = load.path;
+  file["status"] = load.report.status;
+  file["messages"] = load.messages;
+  return file;
+}
+
+int RunCheck(const CheckRequest& request) {
+  const DataSetLoad set = LoadDataSet(request.root);
+  CheckOptions options;
+  options.progress = !request.json && isatty(STDERR_FILENO) != 0;
+  const std::vector<Finding> findings = CheckDataSet(set, options);
+  std::map<std::string, std::size_t> byCode;
+  for (const Finding& finding : findings) ++byCode[finding.code];
+  if (request.json) {
+    nlohmann::ordered_json out;
+    out["root"] = request.root;
+    out["traffic"] = FileJson(set.traffic);
+    out["taxi"] = FileJson(set.taxi);
+    out["findings"] = nlohmann::ordered_json::array();
+    for (const Finding& f : findings) {
+      out["findings"].push_back({{"code", f.code},
+                                 {"file", f.file},
+                                 {"record", f.record},
+                                 {"problem", f.problem},
+                                 {"effect", f.effect}});
+    }
+    out["totals"] = byCode;
+    out["count"] = findings.size();
+    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+  } else {
+    for (const Finding& finding : findings) std::cout << FindingLine(finding) << "\n";
+  }
+  std::cerr << "wendrel-bgl check: " << Totals(findings, byCode, request.root) << "\n";
+  return findings.empty() ? kExitDone : kExitFailure;
 }
 
 }  // namespace
 
 void AddCheckCommand(CLI::App& app, int& exitCode) {
-  auto root = std::make_shared<std::string>();
+  auto request = std::make_shared<CheckRequest>();
   CLI::App* check = app.add_subcommand("check", "Lint a data set the way the plug-in will see it");
-  check->add_option("ROOT", *root, "Data set folder holding database/traffic.bgl and database/taxipark.bgl")
+  check
+      ->add_option("ROOT", request->root,
+                   "Data set folder holding database/traffic.bgl and database/taxipark.bgl")
       ->required();
+  check->add_flag("--json", request->json, "Write the findings as one JSON object");
   check->footer(
       "One line per finding: the file, the record it concerns, the problem, and what the user will\n"
-      "see in the simulator, with a short code in brackets. Findings: plans naming an aircraft that is\n"
-      "not in the file [unknown-aircraft], cell entries naming missing plans [missing-plan], legs to\n"
-      "airports that are not in the file [unknown-airport] or differ from it in case [airport-case],\n"
-      "period codes 8 to 15 [period-code], legs without an arrival or departure taxi path for their\n"
-      "airport and flight number [no-arrival-path, no-departure-path], duplicate airport codes,\n"
-      "aircraft ids, plan ids and cells [duplicate-*], record sizes with a remainder [size-remainder],\n"
-      "cell entries whose window start selects no leg [no-leg], titles longer than 100 characters\n"
-      "[long-title], and files that cannot be read [not-opened, read-error].\n"
-      "Exit status: 0 clean, 1 findings, 2 a file cannot be read.");
-  check->callback([root, &exitCode] { exitCode = RunCheck(*root); });
+      "see in the simulator, with a short code in brackets; the number of findings of each code goes\n"
+      "to standard error at the end. Findings: files that cannot be read [not-opened, read-error],\n"
+      "record sizes with a remainder [size-remainder], duplicate airport codes, aircraft ids, plan ids\n"
+      "and cells [duplicate-*], titles longer than 100 characters [long-title], plans naming an\n"
+      "aircraft that is not in the file [unknown-aircraft], period codes 8 to 15 [period-code], legs\n"
+      "to airports that are not in the file [unknown-airport] or differ from it in case\n"
+      "[airport-case], legs without an arrival or departure taxi path for their airport and flight\n"
+      "number [no-arrival-path, no-departure-path], legs whose cruise ends more than 120 s before or\n"
+      "after their scheduled arrival [arrival-after-cruise, arrival-before-cruise], cell entries\n"
+      "naming missing plans [missing-plan] or whose window start selects no leg [no-leg], and two\n"
+      "windows of one plan that hold the same second [overlapping-windows].\n"
+      "On a terminal a progress line shows while a large data set is checked.\n"
+      "Exit status: 0 clean, 1 findings (a file that cannot be read is one), 2 a wrong command line.");
+  check->callback([request, &exitCode] { exitCode = RunCheck(*request); });
 }
 
 }  // namespace bgl_cli

@@ -1,5 +1,6 @@
 #include "tools/bgl/check_findings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "data/airport_index.h"
@@ -20,7 +22,9 @@
 #include "motion/route_geometry.h"
 #include "motion/taxi_path_match.h"
 #include "tools/bgl/dump_render.h"
+#include "tools/bgl/leg_timing.h"
 #include "traffic/leg_selection.h"
+#include "traffic/schedule_window.h"
 #include "traffic/traffic_slot.h"
 
 namespace bgl_cli {
@@ -43,16 +47,6 @@ std::string CellName(const CellSchedule& cell) {
   return "cell " + std::to_string(cell.cellColumn) + "," + std::to_string(cell.cellRow);
 }
 
-bool SameCodeIgnoringCase(const char* a, const char* b) {
-  for (std::size_t i = 0; i < 4; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return false;
-    if (ca == 0) return true;
-  }
-  return true;
-}
-
 std::string LowerCode(const char* code) {
   std::string text;
   for (std::size_t i = 0; i < 4 && code[i] != '\0'; ++i) {
@@ -61,19 +55,65 @@ std::string LowerCode(const char* code) {
   return text;
 }
 
+// The first record of each key, in file order: what the plug-in's walks find.
+template <typename Record, typename Key, typename KeyOf>
+std::unordered_map<Key, const Record*> FirstByKey(const Record* head, KeyOf keyOf) {
+  std::unordered_map<Key, const Record*> first;
+  for (const Record* r = head; r != nullptr; r = r->next) first.emplace(keyOf(*r), r);
+  return first;
+}
+
+// A code field up to its first NUL, at most four characters, as the taxi
+// path match compares them.
+std::string CodeText(const char* field) { return std::string(field, strnlen(field, 4)); }
+
+// One held stretch of a window, in seconds of the period, both ends held.
+struct HeldSpan {
+  uint32_t from = 0;
+  uint32_t to = 0;
+  const CellSchedule* cell = nullptr;
+  int entry = 0;
+};
+
+// Progress on standard error while a large data set is checked, on a terminal only.
+class CheckProgress {
+ public:
+  explicit CheckProgress(bool shown) : shown_(shown) {}
+  void Show(const char* what, std::size_t done, std::size_t total) {
+    if (!shown_ || total < 2000) return;
+    const int percent = static_cast<int>(done * 100 / total);
+    if (percent == last_ && what == lastWhat_) return;
+    last_ = percent;
+    lastWhat_ = what;
+    std::fprintf(stderr, "\rchecking %s %3d%%", what, percent);
+    std::fflush(stderr);
+  }
+  void Done() {
+    if (shown_ && last_ >= 0) std::fputs("\r\033[K", stderr);
+  }
+
+ private:
+  bool shown_;
+  int last_ = -1;
+  const char* lastWhat_ = nullptr;
+};
+
 class Checker {
  public:
-  explicit Checker(const DataSetLoad& set) : set_(set), data_(*set.manager) {}
+  Checker(const DataSetLoad& set, const CheckOptions& options)
+      : set_(set), data_(*set.manager), progress_(options.progress) {}
 
   std::vector<Finding> Run() {
     CheckFile(set_.traffic, kTrafficName);
     CheckFile(set_.taxi, kTaxiName);
     CheckTrafficSizes();
     CheckTaxiSizes();
+    IndexRecords();
     CheckAirports();
     CheckAircraft();
     CheckPlans();
     CheckCells();
+    progress_.Done();
     return std::move(findings_);
   }
 
@@ -161,6 +201,47 @@ class Checker {
     }
   }
 
+  // --- lookups ---------------------------------------------------------------
+
+  // Every walk of the plug-in takes the first match in file order; looking
+  // the first record up by its key and starting the plug-in's own walk there
+  // finds the same record at once, so the whole check stays linear.
+  void IndexRecords() {
+    firstPlan_ =
+        FirstByKey<FlightPlan, uint32_t>(data_.flightPlans, [](const FlightPlan& p) { return p.planId; });
+    firstAircraft_ = FirstByKey<AircraftRecord, uint32_t>(
+        data_.aircraft, [](const AircraftRecord& a) { return static_cast<uint32_t>(a.id); });
+    for (const TaxiPath* p = data_.taxiPaths; p != nullptr; p = p->next) {
+      const char direction = DirectionOf(p->pathCode);
+      if (direction == 0) continue;
+      firstPath_.emplace(PathKey(CodeText(p->icao), p->flightNumber, direction), p);
+      firstPathIgnoringCase_.emplace(PathKey(LowerCode(p->icao), p->flightNumber, direction), p);
+    }
+    for (const AirportRecord* a = data_.airports; a != nullptr; a = a->next) {
+      airportIgnoringCase_.emplace(LowerCode(a->icao), a);
+    }
+  }
+
+  static char DirectionOf(char pathCode) {
+    if (pathCode == 'A' || pathCode == 'a') return 'A';
+    if (pathCode == 'D' || pathCode == 'd') return 'D';
+    return 0;
+  }
+
+  static std::string PathKey(const std::string& code, uint16_t flight, char direction) {
+    return code + '\0' + std::to_string(flight) + direction;
+  }
+
+  const AircraftRecord* AircraftHead(uint32_t aircraftId) const {
+    auto it = firstAircraft_.find(aircraftId);
+    return it == firstAircraft_.end() ? nullptr : it->second;
+  }
+
+  const FlightPlan* PlanHead(uint32_t planId) const {
+    auto it = firstPlan_.find(planId);
+    return it == firstPlan_.end() ? nullptr : it->second;
+  }
+
   // --- traffic schedule records --------------------------------------------
 
   void CheckAirports() {
@@ -201,13 +282,19 @@ class Checker {
   }
 
   void CheckPlans() {
-    std::map<uint32_t, std::vector<const FlightPlan*>> byId;
+    std::map<uint32_t, std::vector<const FlightPlan*>> duplicates;
+    std::size_t total = 0, done = 0;
+    for (const FlightPlan* plan = data_.flightPlans; plan != nullptr; plan = plan->next) ++total;
     for (const FlightPlan* plan = data_.flightPlans; plan != nullptr; plan = plan->next) {
-      byId[plan->planId].push_back(plan);
+      if (PlanHead(plan->planId) != plan) {
+        auto& list = duplicates[plan->planId];
+        if (list.empty()) list.push_back(PlanHead(plan->planId));
+        list.push_back(plan);
+      }
       CheckPlan(*plan);
+      if ((++done & 1023) == 0) progress_.Show("flight plans", done, total);
     }
-    for (const auto& [id, plans] : byId) {
-      if (plans.size() < 2) continue;
+    for (const auto& [id, plans] : duplicates) {
       std::string tails;
       for (const FlightPlan* p : plans) tails += (tails.empty() ? "" : ", ") + Quoted(p->tailNumber, 8);
       Add("duplicate-plan", kTrafficName, "flight plan " + std::to_string(id),
@@ -218,25 +305,30 @@ class Checker {
 
   void CheckPlan(const FlightPlan& plan) {
     char model[sizeof(TrafficSlot::modelName)];
-    if (FindModelName(plan.aircraftId, data_.aircraft, model, sizeof model) != 0) {
+    if (FindModelName(plan.aircraftId, AircraftHead(plan.aircraftId), model, sizeof model) != 0) {
       Add("unknown-aircraft", kTrafficName, PlanName(plan),
           "aircraft " + std::to_string(plan.aircraftId - 1) + " is not in the file",
           "model \"NULL\" and cruise speed 0: the simulator has no such model, so the aircraft does not "
           "appear");
     }
-    if (PeriodHoursOfCode(plan.periodCode) == 0) {
+    const bool periodKnown = PeriodHoursOfCode(plan.periodCode) != 0;
+    if (!periodKnown) {
       Add("period-code", kTrafficName, PlanName(plan),
           "period code " + std::to_string(plan.periodCode) + " names no repeat period (0 to 7 do)",
           "the plan never flies: none of its slots shows");
     }
+    const FlightLeg* last = plan.legs;
+    while (last != nullptr && last->next != nullptr) last = last->next;
+    const FlightLeg* previous = last;
     int index = 0;
-    for (const FlightLeg* leg = plan.legs; leg != nullptr; leg = leg->next, ++index) {
+    for (const FlightLeg* leg = plan.legs; leg != nullptr; previous = leg, leg = leg->next, ++index) {
       const std::string name = PlanName(plan) + " leg " + std::to_string(index);
       CheckLegAirport(*leg, name);
       CheckLegTaxiPath(*leg, name, 'A', 'a', "arrival",
                        "on arrival it is parked at 50050 ft over where it is");
       CheckLegTaxiPath(*leg, name, 'D', 'd', "departure",
                        "when it departs it is parked at 50050 ft over where it stands");
+      if (periodKnown) CheckLegTiming(plan, *previous, *leg, name);
     }
   }
 
@@ -245,39 +337,67 @@ class Checker {
     if (FindAirport(leg.arriveIcao, data_.airportIndex, data_.airportCount, &found) == kAirportFound) return;
     const std::string code = Quoted(leg.arriveIcao, 4);
     const char* effect = "no aircraft on this leg or the next one (its route cannot be set up)";
-    for (const AirportRecord* a = data_.airports; a != nullptr; a = a->next) {
-      if (SameCodeIgnoringCase(a->icao, leg.arriveIcao)) {
-        Add("airport-case", kTrafficName, name,
-            "airport " + code + " is filed as " + Quoted(a->icao, 4) +
-                " and the index search, which tells case apart, does not find it",
-            effect);
-        return;
-      }
+    auto it = airportIgnoringCase_.find(LowerCode(leg.arriveIcao));
+    if (it != airportIgnoringCase_.end()) {
+      Add("airport-case", kTrafficName, name,
+          "airport " + code + " is filed as " + Quoted(it->second->icao, 4) +
+              " and the index search, which tells case apart, does not find it",
+          effect);
+      return;
     }
     Add("unknown-airport", kTrafficName, name, "airport " + code + " is not in the file", effect);
   }
 
   void CheckLegTaxiPath(const FlightLeg& leg, const std::string& name, char code, char otherCode,
                         const char* direction, const char* effect) {
-    if (FindTaxiPath(data_.taxiPaths, leg.arriveIcao, leg.flightNumber, code, otherCode) != nullptr) return;
+    auto it = firstPath_.find(PathKey(CodeText(leg.arriveIcao), leg.flightNumber, code));
+    if (it != firstPath_.end() &&
+        FindTaxiPath(it->second, leg.arriveIcao, leg.flightNumber, code, otherCode) == it->second) {
+      return;
+    }
     std::string problem = std::string("no ") + direction + " taxi path for " + Quoted(leg.arriveIcao, 4) +
                           " flight " + std::to_string(leg.flightNumber);
-    for (const TaxiPath* p = data_.taxiPaths; p != nullptr; p = p->next) {
-      if (p->flightNumber == leg.flightNumber && (p->pathCode == code || p->pathCode == otherCode) &&
-          SameCodeIgnoringCase(p->icao, leg.arriveIcao)) {
-        problem +=
-            " (one is filed under " + Quoted(p->icao, sizeof p->icao) + "; codes are matched with case)";
-        break;
-      }
+    auto other = firstPathIgnoringCase_.find(PathKey(LowerCode(leg.arriveIcao), leg.flightNumber, code));
+    if (other != firstPathIgnoringCase_.end()) {
+      problem += " (one is filed under " + Quoted(other->second->icao, sizeof other->second->icao) +
+                 "; codes are matched with case)";
     }
     Add(direction[0] == 'a' ? "no-arrival-path" : "no-departure-path", kTaxiName, name, problem, effect);
+  }
+
+  // The leg's route as the plug-in sets it up, from the previous leg's
+  // destination, and its cruise at the aircraft's speed.
+  void CheckLegTiming(const FlightPlan& plan, const FlightLeg& previous, const FlightLeg& leg,
+                      const std::string& name) {
+    AirportRecord* from = nullptr;
+    AirportRecord* to = nullptr;
+    if (FindAirport(previous.arriveIcao, data_.airportIndex, data_.airportCount, &from) != kAirportFound ||
+        FindAirport(leg.arriveIcao, data_.airportIndex, data_.airportCount, &to) != kAirportFound) {
+      return;
+    }
+    uint32_t knots = 0;
+    if (FindCruiseSpeed(plan.aircraftId, AircraftHead(plan.aircraftId), &knots) != 0 || knots == 0) return;
+    double distance = 0, course = 0;
+    CourseAndDistance(AirportLatLon(*from), AirportLatLon(*to), &distance, &course);
+    const uint32_t period = PeriodSecondsOfCode(plan.periodCode);
+    const schedule::LegTiming timing =
+        schedule::TimeLeg(distance, CruiseSpeedFeetPerSecond(knots), leg.departTime, leg.arriveTime, period);
+    if (!timing.OutsideTolerance()) return;
+    const schedule::TimingText text =
+        schedule::DescribeTiming(timing, leg.departTime, leg.arriveTime, period, knots, CodeText(from->icao),
+                                 CodeText(to->icao), leg.flightLevel);
+    Add(timing.Slack() > 0 ? "arrival-after-cruise" : "arrival-before-cruise", kTrafficName,
+        name + ", " + Quoted(from->icao, 4) + " to " + Quoted(to->icao, 4), text.problem, text.effect);
   }
 
   // --- cell schedules -------------------------------------------------------
 
   void CheckCells() {
     std::map<std::pair<uint16_t, uint16_t>, int> seen;
+    std::size_t total = 0, done = 0;
+    for (const CellSchedule* cell = data_.cellSchedules; cell != nullptr; cell = cell->next) ++total;
     for (const CellSchedule* cell = data_.cellSchedules; cell != nullptr; cell = cell->next) {
+      if ((++done & 63) == 0) progress_.Show("cell schedules", done, total);
       const int earlier = seen[{cell->cellColumn, cell->cellRow}]++;
       if (earlier > 0) {
         Add("duplicate-cell", kTrafficName,
@@ -291,6 +411,7 @@ class Checker {
         CheckEntry(*cell, *entry, index);
       }
     }
+    CheckOverlaps();
   }
 
   void CheckEntry(const CellSchedule& cell, const CellEntry& entry, int index) {
@@ -300,23 +421,91 @@ class Checker {
     constexpr uint32_t kNoLeg = std::numeric_limits<uint32_t>::max();
     TrafficSlot slot;
     slot.departTime = kNoLeg;
-    if (SelectLeg(data_.flightPlans, entry.planId, entry.windowStart, slot) == kPlanNotFound) {
+    const FlightPlan* head = PlanHead(entry.planId);
+    if (SelectLeg(head, entry.planId, entry.windowStart, slot) == kPlanNotFound) {
       Add("missing-plan", kTrafficName, name, "plan " + std::to_string(entry.planId) + " is not in the file",
           "this slot never shows");
       return;
     }
-    if (slot.periodHours == 0 || slot.departTime != kNoLeg) return;
-    Add("no-leg", kTrafficName,
-        name + " (plan " + std::to_string(entry.planId) + " " + Quoted(slot.tailNumber, 8) + ")",
-        "window start " + ClockText(entry.windowStart) +
-            " lies inside no leg of the plan (a leg holds the times strictly between its departure and "
-            "arrival)",
-        "this slot never shows");
+    if (slot.periodHours == 0) return;
+    if (slot.departTime == kNoLeg) {
+      Add("no-leg", kTrafficName,
+          name + " (plan " + std::to_string(entry.planId) + " " + Quoted(slot.tailNumber, 8) + ")",
+          "window start " + ClockText(entry.windowStart) +
+              " lies inside no leg of the plan (a leg holds the times strictly between its departure and "
+              "arrival)",
+          "this slot never shows");
+      return;
+    }
+    NoteHeldSeconds(cell, entry, index, *head, slot.periodHours * 3600u);
+  }
+
+  // The seconds a slot of the entry is placed in (the placement pass's
+  // window test), as one or two stretches.
+  void NoteHeldSeconds(const CellSchedule& cell, const CellEntry& entry, int index, const FlightPlan& plan,
+                       uint32_t period) {
+    const uint32_t ws = SlotWindowStart(entry.windowStart);
+    const uint32_t we = entry.windowEnd;
+    auto [it, fresh] = heldIndex_.emplace(&plan, held_.size());
+    if (fresh) held_.emplace_back(&plan, std::vector<HeldSpan>());
+    std::vector<HeldSpan>& spans = held_[it->second].second;
+    if (ws <= we) {
+      if (ws < we) spans.push_back(HeldSpan{ws, we - 1, &cell, index});
+    } else {
+      spans.push_back(HeldSpan{ws, period, &cell, index});
+      spans.push_back(HeldSpan{0, we, &cell, index});
+    }
+  }
+
+  static bool Near(const CellSchedule& a, const CellSchedule& b) {
+    return std::abs(a.cellColumn - b.cellColumn) <= 2 && std::abs(a.cellRow - b.cellRow) <= 2;
+  }
+
+  // Two windows of one plan that hold the same second, in cells one user's
+  // 3 x 3 block can hold both of: a rebuild in that second places the plan twice.
+  void CheckOverlaps() {
+    for (auto& [plan, spans] : held_) {
+      std::sort(spans.begin(), spans.end(),
+                [](const HeldSpan& a, const HeldSpan& b) { return a.from < b.from; });
+      int pairs = 0;
+      const HeldSpan* firstA = nullptr;
+      const HeldSpan* firstB = nullptr;
+      for (std::size_t i = 0; i < spans.size(); ++i) {
+        for (std::size_t j = i + 1; j < spans.size() && spans[j].from <= spans[i].to; ++j) {
+          const HeldSpan& a = spans[i];
+          const HeldSpan& b = spans[j];
+          if (a.cell == b.cell && a.entry == b.entry) continue;  // the two stretches of one window
+          if (!Near(*a.cell, *b.cell)) continue;
+          if (pairs++ == 0) {
+            firstA = &a;
+            firstB = &b;
+          }
+        }
+      }
+      if (pairs == 0) continue;
+      const uint32_t from = std::max(firstA->from, firstB->from);
+      const uint32_t to = std::min(firstA->to, firstB->to);
+      Add("overlapping-windows", kTrafficName, PlanName(*plan),
+          CellName(*firstA->cell) + " entry " + std::to_string(firstA->entry) + " and " +
+              CellName(*firstB->cell) + " entry " + std::to_string(firstB->entry) + " both hold " +
+              ClockText(from) + (to > from ? " to " + ClockText(to) : std::string()) +
+              (pairs > 1 ? " (" + std::to_string(pairs) + " such pairs)" : ""),
+          "a rebuild then places the aircraft twice: two objects with one tail number");
+    }
   }
 
   const DataSetLoad& set_;
   const TrafficManager& data_;
+  CheckProgress progress_;
   std::vector<Finding> findings_;
+  std::unordered_map<uint32_t, const FlightPlan*> firstPlan_;
+  std::unordered_map<uint32_t, const AircraftRecord*> firstAircraft_;
+  std::unordered_map<std::string, const TaxiPath*> firstPath_;
+  std::unordered_map<std::string, const TaxiPath*> firstPathIgnoringCase_;
+  std::unordered_map<std::string, const AirportRecord*> airportIgnoringCase_;
+  // The held seconds of every plan's windows, plans in the order their first window appears.
+  std::unordered_map<const FlightPlan*, std::size_t> heldIndex_;
+  std::vector<std::pair<const FlightPlan*, std::vector<HeldSpan>>> held_;
 };
 
 }  // namespace
@@ -326,6 +515,8 @@ std::string FindingLine(const Finding& finding) {
          "; in the simulator: " + finding.effect + " [" + finding.code + "]";
 }
 
-std::vector<Finding> CheckDataSet(const DataSetLoad& set) { return Checker(set).Run(); }
+std::vector<Finding> CheckDataSet(const DataSetLoad& set, const CheckOptions& options) {
+  return Checker(set, options).Run();
+}
 
 }  // namespace bgl_cli

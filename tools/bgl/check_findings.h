@@ -21,9 +21,16 @@ struct Finding {
 // "traffic.bgl: <record>: <problem>; in the simulator: <effect> [<code>]"
 std::string FindingLine(const Finding& finding);
 
+struct CheckOptions {
+  bool progress = false;  // a progress line on standard error (for a terminal)
+};
+
 // Every finding over the loaded data set, in the order: file problems,
-// airports, aircraft, flight plans, cell schedules, taxi paths. Record sizes
-// are taken from the files themselves, read again from the set's paths.
-std::vector<Finding> CheckDataSet(const DataSetLoad& set);
+// record sizes, airports, aircraft, flight plans with their legs, cell
+// schedules, overlapping windows. Record sizes are taken from the files
+// themselves, read again from the set's paths. The time grows with the size
+// of the data set, not with its square: every lookup the plug-in makes by
+// walking a list starts at the first match, found through an index.
+std::vector<Finding> CheckDataSet(const DataSetLoad& set, const CheckOptions& options = {});
 
 }  // namespace bgl_cli

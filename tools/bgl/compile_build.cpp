@@ -2,172 +2,471 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <fstream>
-#include <map>
-#include <thread>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
 
-#include "tools/bgl/schedule_times.h"
+#include "data/coordinates.h"
+#include "data/file_format.h"
+#include "data/schedule_time.h"
+#include "data/units.h"
+#include "motion/angles.h"
+#include "motion/route_geometry.h"
+#include "tools/bgl/schedule_checks.h"
+#include "tools/bgl/schedule_text.h"
+#include "tools/bgl/workers.h"
+#include "tools/bgl_writer/data_set_write.h"
 
 namespace schedule {
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kFeetPerNm = 6077.0;
+constexpr std::size_t kCellCount = std::size_t{kGridColumns} * kGridRows;
 
-GeoPoint PointOfDegrees(double latitudeDeg, double longitudeDeg) {
-  return GeoPoint{latitudeDeg * kDegToRad, longitudeDeg * kDegToRad};
+std::size_t CellIndex(const GridCell& cell) { return std::size_t{cell.row} * kGridColumns + cell.column; }
+
+LatLon RadiansOfDegrees(double latitudeDeg, double longitudeDeg) {
+  return LatLon{latitudeDeg * angles::kDegreesToRadians, longitudeDeg * angles::kDegreesToRadians};
 }
 
-bgl::TaxiNode BuildNode(const Node& node, const GeoPoint& from) {
-  GeoPoint to = PointOfDegrees(node.latitudeDeg, node.longitudeDeg);
+// Taxi path coordinates in the file: arc-seconds, longitudes 0..1296000 as the host reports them.
+double PathLatitude(double degrees) { return degrees * kArcSecondsPerDegree; }
+double PathLongitude(double degrees) {
+  const double arcSeconds = degrees * kArcSecondsPerDegree;
+  return arcSeconds < 0 ? arcSeconds + kArcSecondsPerTurn : arcSeconds;
+}
+
+bgl::TaxiNode BuildNode(const Node& node, const LatLon& from) {
+  const LatLon to = RadiansOfDegrees(node.latitudeDeg, node.longitudeDeg);
   double distanceNm = 0, course = 0;
   CourseAndDistance(from, to, &distanceNm, &course);
   bgl::TaxiNode out;
   out.kind = static_cast<uint16_t>(node.kind);
   out.extraCode = static_cast<uint16_t>(node.extraCode);
-  out.heading = node.headingDeg ? *node.headingDeg * kDegToRad
-                                : (distanceNm > 0 ? std::fmod(course, 2 * 3.141592653589793) : 0.0);
-  out.length = node.lengthFt ? *node.lengthFt : distanceNm * kFeetPerNm;
-  out.latitude = PathLatitudeArcSeconds(node.latitudeDeg);
-  out.longitude = PathLongitudeArcSeconds(node.longitudeDeg);
+  out.heading = node.headingDeg ? *node.headingDeg * angles::kDegreesToRadians
+                                : (distanceNm > 0 ? std::fmod(course, angles::kTwoPi) : 0.0);
+  out.length = node.lengthFt ? *node.lengthFt : distanceNm * kFeetPerNauticalMile;
+  out.latitude = PathLatitude(node.latitudeDeg);
+  out.longitude = PathLongitude(node.longitudeDeg);
   return out;
 }
 
-void BuildPaths(const Schedule& schedule, bgl::TaxiFile* taxi) {
-  for (const Path& path : schedule.paths) {
-    bgl::TaxiPath record;
-    record.icao = path.icao;
-    record.pathCode = path.code;
-    record.latitude = PathLatitudeArcSeconds(path.latitudeDeg);
-    record.longitude = PathLongitudeArcSeconds(path.longitudeDeg);
-    GeoPoint from = PointOfDegrees(path.latitudeDeg, path.longitudeDeg);
-    for (const Node& node : path.nodes) {
-      record.nodes.push_back(BuildNode(node, from));
-      from = PointOfDegrees(node.latitudeDeg, node.longitudeDeg);
-    }
-    for (uint32_t flight : path.flightNumbers) {
-      record.flightNumber = static_cast<uint16_t>(flight);
-      taxi->paths.push_back(record);
-    }
+// One path record per flight number, all under the airport's own spelling.
+bgl::TaxiPath BuildPath(const Path& path, const std::string& icao) {
+  bgl::TaxiPath record;
+  record.icao = icao;
+  record.pathCode = path.code;
+  record.latitude = PathLatitude(path.latitudeDeg);
+  record.longitude = PathLongitude(path.longitudeDeg);
+  LatLon from = RadiansOfDegrees(path.latitudeDeg, path.longitudeDeg);
+  for (const Node& node : path.nodes) {
+    record.nodes.push_back(BuildNode(node, from));
+    from = RadiansOfDegrees(node.latitudeDeg, node.longitudeDeg);
   }
+  return record;
 }
 
-}  // namespace
+struct CellCounts {
+  std::vector<uint32_t> perCell = std::vector<uint32_t>(kCellCount, 0);
+  std::vector<TimingNote> timing;
+  int merged = 0;
+  std::size_t windows = 0;
+};
 
-double PathLatitudeArcSeconds(double degrees) { return degrees * 3600.0; }
-
-double PathLongitudeArcSeconds(double degrees) {
-  double arcSeconds = degrees * 3600.0;
-  return arcSeconds < 0 ? arcSeconds + 1296000.0 : arcSeconds;
-}
-
-CompiledData BuildDataFiles(const Schedule& schedule, const Progress& progress) {
-  CompiledData data;
-  std::map<std::string, GeoPoint> points;
-  for (const Airport& airport : schedule.airports) {
-    bgl::Airport record{airport.icao, RawLatitude(airport.latitudeDeg), RawLongitude(airport.longitudeDeg),
-                        airport.elevationMetres};
-    points[airport.icao] = AirportPoint(record.rawLatitude, record.rawLongitude);
-    data.traffic.airports.push_back(record);
+// Reports progress from the calling thread (worker 0) only.
+class ProgressCounter {
+ public:
+  ProgressCounter(const CompileOptions& options, std::size_t total) : options_(options), total_(total) {}
+  void Add(unsigned worker, std::size_t plans) {
+    const std::size_t now = done_.fetch_add(plans, std::memory_order_relaxed) + plans;
+    if (worker == 0 && options_.progress) options_.progress(now, total_);
   }
-  std::map<uint32_t, uint32_t> knots;
-  for (const Aircraft& aircraft : schedule.aircraft) {
-    data.traffic.aircraft.push_back(bgl::Aircraft{aircraft.id, static_cast<uint16_t>(aircraft.cruiseKnots),
-                                                  aircraft.title, std::nullopt});
-    knots[aircraft.id] = aircraft.cruiseKnots;
+  void Finish() {
+    if (options_.progress) options_.progress(total_, total_);
   }
 
-  const std::size_t total = schedule.plans.size();
-  std::vector<PlanRoute> routes;
-  routes.reserve(total);
-  for (const Plan& plan : schedule.plans) {
-    const uint8_t code = *PeriodCodeOfHours(plan.periodHours);
+ private:
+  const CompileOptions& options_;
+  std::size_t total_;
+  std::atomic<std::size_t> done_{0};
+};
+
+class DataFileBuilder {
+ public:
+  DataFileBuilder(const Schedule& schedule, const CompileOptions& options, CompileReport& report)
+      : schedule_(schedule),
+        options_(options),
+        report_(report),
+        workers_(WorkerCount(options.jobs, schedule.plans.size() / 64 + 1)),
+        prepared_(PrepareSchedule(schedule, workers_)),
+        lookup_(schedule.airports),
+        progress_(options, 2 * schedule.plans.size()) {
+    report_.workers = workers_;
+  }
+
+  void Write(bgl::ByteSink& traffic, bgl::ByteSink& taxi) {
+    CountWindows();
+    FillEntries();
+    WriteTraffic(traffic);
+    entries_.clear();
+    entries_.shrink_to_fit();
+    WriteTaxi(taxi);
+    progress_.Finish();
+  }
+
+ private:
+  const std::string& AirportCode(const std::string& code) const {
+    return schedule_.airports[*lookup_.Find(code)].icao;
+  }
+
+  // Each worker takes a contiguous run of plans, so the runs one after the
+  // other keep the plans' order within every cell.
+  void CountWindows() {
+    counts_.assign(workers_, CellCounts{});
+    RunWorkers(workers_, [&](unsigned w) {
+      CellCounts& counts = counts_[w];
+      const WorkRange range = RangeOfWorker(prepared_.plans.size(), workers_, w);
+      WindowScratchPtr scratch = MakeWindowScratch();
+      std::vector<CellWindow> windows;
+      for (std::size_t p = range.first; p < range.last; ++p) {
+        counts.merged += PlanWindows(prepared_.Circuit(p), &windows, *scratch);
+        for (const CellWindow& window : windows) ++counts.perCell[CellIndex(window.cell)];
+        counts.windows += windows.size();
+        NoteTiming(p, counts.timing);
+        if ((p & 255) == 255) progress_.Add(w, 256);
+      }
+      progress_.Add(w, (range.last - range.first) % 256);
+    });
+    // Where each worker's entries of each cell begin in the cell section.
+    cellStart_.assign(kCellCount + 1, 0);
+    positions_.assign(workers_, std::vector<uint64_t>(kCellCount, 0));
+    for (std::size_t c = 0; c < kCellCount; ++c) {
+      uint64_t at = cellStart_[c];
+      for (unsigned w = 0; w < workers_; ++w) {
+        positions_[w][c] = at;
+        at += counts_[w].perCell[c];
+      }
+      cellStart_[c + 1] = at;
+    }
+    for (CellCounts& counts : counts_) {
+      report_.mergedWindows += counts.merged;
+      report_.windows += counts.windows;
+      for (TimingNote& note : counts.timing) report_.timing.push_back(note);
+    }
+    counts_.clear();
+  }
+
+  void NoteTiming(std::size_t p, std::vector<TimingNote>& out) const {
+    const PreparedSchedule::PlanEntry& plan = prepared_.plans[p];
+    const uint32_t period = PeriodSecondsOfCode(plan.periodCode);
+    for (uint32_t k = 0; k < plan.legCount; ++k) {
+      const PlanLeg& leg = prepared_.legs[plan.firstLeg + k];
+      const LegTiming timing =
+          TimeLeg(leg.route->distanceNm, plan.cruiseSpeed, leg.departSeconds, leg.arriveSeconds, period);
+      if (timing.OutsideTolerance()) out.push_back(TimingNote{static_cast<uint32_t>(p), k, timing});
+    }
+  }
+
+  // Every worker writes its windows straight to their place in the cell
+  // section: cell after cell in grid order, plans in schedule order within a cell.
+  void FillEntries() {
+    entries_.assign(static_cast<std::size_t>(cellStart_.back()) * kCellEntryBytes, 0);
+    RunWorkers(workers_, [&](unsigned w) {
+      std::vector<uint64_t>& next = positions_[w];
+      const WorkRange range = RangeOfWorker(prepared_.plans.size(), workers_, w);
+      WindowScratchPtr scratch = MakeWindowScratch();
+      std::vector<CellWindow> windows;
+      for (std::size_t p = range.first; p < range.last; ++p) {
+        PlanWindows(prepared_.Circuit(p), &windows, *scratch);
+        const uint32_t planId = prepared_.plans[p].planId;
+        for (const CellWindow& window : windows) {
+          const uint64_t at = next[CellIndex(window.cell)]++;
+          bgl::EncodeCellEntry(entries_.data() + at * kCellEntryBytes,
+                               bgl::CellEntry{planId, window.start, window.end});
+        }
+        if ((p & 255) == 255) progress_.Add(w, 256);
+      }
+      progress_.Add(w, (range.last - range.first) % 256);
+    });
+    positions_.clear();
+  }
+
+  bgl::Aircraft AircraftRecord(const Aircraft& a) const {
+    return bgl::Aircraft{a.id, static_cast<uint16_t>(a.cruiseKnots), a.title, std::nullopt};
+  }
+
+  void WriteTraffic(bgl::ByteSink& out) {
+    bgl::SectionSize airports{static_cast<uint32_t>(schedule_.airports.size()),
+                              uint64_t{kAirportRecordBytes} * schedule_.airports.size()};
+    bgl::SectionSize aircraft{static_cast<uint32_t>(schedule_.aircraft.size()), 0};
+    for (const Aircraft& a : schedule_.aircraft) aircraft.bytes += bgl::AircraftRecordBytes(a.title.size());
+    bgl::SectionSize plans{static_cast<uint32_t>(schedule_.plans.size()), 0};
+    for (const Plan& plan : schedule_.plans) plans.bytes += bgl::FlightPlanRecordBytes(plan.legs.size());
+    bgl::SectionSize cells;
+    for (std::size_t c = 0; c < kCellCount; ++c) {
+      const uint64_t n = cellStart_[c + 1] - cellStart_[c];
+      if (n == 0) continue;
+      ++cells.records;
+      cells.bytes += bgl::CellScheduleRecordBytes(n);
+    }
+    const bgl::FileLayout layout = bgl::FileLayout::Traffic(airports, aircraft, plans, cells);
+    out.Write(layout.Head());
+
+    bgl::Bytes chunk;
+    out.Write(layout.SectionHeader(0));
+    for (std::size_t i = 0; i < schedule_.airports.size(); ++i) {
+      const Airport& a = schedule_.airports[i];
+      bgl::AppendAirport(chunk, bgl::Airport{a.icao, prepared_.rawLatitude[i], prepared_.rawLongitude[i],
+                                             a.elevationMetres});
+    }
+    Flush(out, chunk);
+    out.Write(layout.SectionHeader(1));
+    for (const Aircraft& a : schedule_.aircraft) bgl::AppendAircraft(chunk, AircraftRecord(a));
+    Flush(out, chunk);
+    out.Write(layout.SectionHeader(2));
+    for (std::size_t p = 0; p < schedule_.plans.size(); ++p) {
+      bgl::AppendFlightPlan(chunk, PlanRecord(p));
+      if (chunk.size() > (1u << 20)) Flush(out, chunk);
+    }
+    Flush(out, chunk);
+    out.Write(layout.SectionHeader(3));
+    for (std::size_t c = 0; c < kCellCount; ++c) {
+      const uint64_t n = cellStart_[c + 1] - cellStart_[c];
+      if (n == 0) continue;
+      ++report_.cellSchedules;
+      chunk.clear();
+      bgl::AppendCellScheduleHead(chunk, static_cast<uint16_t>(c % kGridColumns),
+                                  static_cast<uint16_t>(c / kGridColumns), static_cast<uint32_t>(n));
+      out.Write(chunk);
+      out.Write(entries_.data() + cellStart_[c] * kCellEntryBytes,
+                static_cast<std::size_t>(n * kCellEntryBytes));
+    }
+    chunk.clear();
+    report_.trafficBytes = layout.FileBytes();
+  }
+
+  bgl::FlightPlan PlanRecord(std::size_t p) const {
+    const Plan& plan = schedule_.plans[p];
+    const uint32_t code = prepared_.plans[p].periodCode;
     bgl::FlightPlan record;
     record.planId = plan.planId;
     record.aircraftId = plan.aircraftId;
     record.tailNumber = plan.tailNumber;
     record.percent = static_cast<uint8_t>(plan.percent);
-    record.periodCode = code;
+    record.periodCode = static_cast<uint8_t>(code);
     record.planFlag = plan.planFlag;
-    PlanRoute route{plan.planId, code, knots[plan.aircraftId], {}};
-    for (std::size_t i = 0; i < plan.legs.size(); ++i) {
-      const Leg& leg = plan.legs[i];
-      const Leg& previous = plan.legs[(i + plan.legs.size() - 1) % plan.legs.size()];
+    record.legs.reserve(plan.legs.size());
+    for (const Leg& leg : plan.legs) {
       bgl::Leg out;
-      out.departTime = PackPeriodTime(leg.departSeconds, code);
-      out.arriveTime = PackPeriodTime(leg.arriveSeconds, code);
-      out.arriveIcao = leg.destination;
+      out.departTime = PackScheduleTime(leg.departSeconds, code);
+      out.arriveTime = PackScheduleTime(leg.arriveSeconds, code);
+      out.arriveIcao = AirportCode(leg.destination);
       out.flightLevel = static_cast<uint16_t>(leg.flightLevel);
       out.flightNumber = static_cast<uint16_t>(leg.flightNumber);
       out.legFlag = leg.legFlag;
-      record.legs.push_back(out);
-      route.legs.push_back(PlanLeg{UnpackedSeconds(out.departTime), UnpackedSeconds(out.arriveTime),
-                                   points[previous.destination], points[leg.destination]});
+      record.legs.push_back(std::move(out));
     }
-    routes.push_back(std::move(route));
-    data.traffic.flightPlans.push_back(std::move(record));
+    return record;
   }
 
-  // The plans' windows are independent: worked out in parallel, joined in plan order.
-  const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
-  const std::size_t chunk = std::max<std::size_t>(1, (total + workers - 1) / workers);
-  std::vector<std::vector<CellWindow>> parts((total + chunk - 1) / chunk);
-  std::vector<int> dropped(parts.size(), 0);
-  std::atomic<std::size_t> done{0};
-  std::vector<std::thread> threads;
-  for (std::size_t part = 0; part < parts.size(); ++part) {
-    threads.emplace_back([&, part] {
-      for (std::size_t p = part * chunk; p < std::min(total, (part + 1) * chunk); ++p) {
-        dropped[part] += PlanWindows(routes[p], &parts[part]);
-        done.fetch_add(1, std::memory_order_relaxed);
+  void WriteTaxi(bgl::ByteSink& out) {
+    bgl::SectionSize paths;
+    for (const Path& path : schedule_.paths) {
+      paths.records += static_cast<uint32_t>(path.flightNumbers.size());
+      paths.bytes += bgl::TaxiPathRecordBytes(path.nodes.size()) * path.flightNumbers.size();
+    }
+    const bgl::FileLayout layout = bgl::FileLayout::Taxi(paths);
+    out.Write(layout.Head());
+    out.Write(layout.SectionHeader(4));
+    bgl::Bytes chunk;
+    for (const Path& path : schedule_.paths) {
+      bgl::TaxiPath record = BuildPath(path, AirportCode(path.icao));
+      for (uint32_t flight : path.flightNumbers) {
+        record.flightNumber = static_cast<uint16_t>(flight);
+        bgl::AppendTaxiPath(chunk, record);
+        if (chunk.size() > (1u << 20)) Flush(out, chunk);
       }
-    });
-  }
-  if (progress) {
-    while (done.load() < total) {
-      progress(done.load(), total);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-  }
-  for (std::thread& t : threads) t.join();
-  if (progress && total > 0) progress(total, total);
-  std::vector<CellWindow> windows;
-  for (std::size_t part = 0; part < parts.size(); ++part) {
-    windows.insert(windows.end(), parts[part].begin(), parts[part].end());
-    data.droppedWindows += dropped[part];
+    Flush(out, chunk);
+    report_.taxiPaths = paths.records;
+    report_.taxiBytes = layout.FileBytes();
   }
 
-  // One cell schedule per cell, in grid order; entries in plan order and time.
-  std::stable_sort(windows.begin(), windows.end(), [](const CellWindow& a, const CellWindow& b) {
-    return a.cell.row != b.cell.row ? a.cell.row < b.cell.row : a.cell.column < b.cell.column;
-  });
-  for (const CellWindow& w : windows) {
-    if (data.traffic.cellSchedules.empty() || data.traffic.cellSchedules.back().column != w.cell.column ||
-        data.traffic.cellSchedules.back().row != w.cell.row) {
-      data.traffic.cellSchedules.push_back(bgl::CellSchedule{w.cell.column, w.cell.row, {}, std::nullopt});
-    }
-    data.traffic.cellSchedules.back().entries.push_back(bgl::CellEntry{w.planId, w.start, w.end});
+  static void Flush(bgl::ByteSink& out, bgl::Bytes& chunk) {
+    out.Write(chunk);
+    chunk.clear();
   }
-  data.windowCount = windows.size();
-  BuildPaths(schedule, &data.taxi);
-  return data;
+
+  const Schedule& schedule_;
+  const CompileOptions& options_;
+  CompileReport& report_;
+  unsigned workers_;
+  PreparedSchedule prepared_;
+  AirportLookup lookup_;
+  ProgressCounter progress_;
+  std::vector<CellCounts> counts_;
+  std::vector<uint64_t> cellStart_;               // per cell, and the total at the end
+  std::vector<std::vector<uint64_t>> positions_;  // per worker and cell
+  std::vector<uint8_t> entries_;                  // the cell section's entries, in file order
+};
+
+bool CheckSchedule(const Schedule& schedule, CompileReport* report) {
+  report->errors.clear();
+  ValidateSchedule(schedule, &report->errors);
+  report->airports = schedule.airports.size();
+  report->aircraft = schedule.aircraft.size();
+  report->plans = schedule.plans.size();
+  return report->errors.empty();
 }
 
-bool CompileScheduleFile(const std::string& path, CompiledData* data, std::vector<Error>* errors,
-                         const Progress& progress) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors->push_back(Error{SourceLine{path, 0}, "cannot open the schedule"});
-    return false;
+std::string Location(const SourceLine& at) {
+  if (at.FileName().empty()) return "";
+  return at.FileName() + ":" + std::to_string(at.line) + ": ";
+}
+
+}  // namespace
+
+const std::string& SourceLine::FileName() const {
+  static const std::string kNone;
+  return file ? *file : kNone;
+}
+
+std::string FormatError(const Error& error) {
+  const std::string& file = error.at.FileName();
+  if (file.empty()) return error.reason;
+  if (error.at.line == 0) return file + ": " + error.reason;
+  return file + ":" + std::to_string(error.at.line) + ": " + error.reason;
+}
+
+PlanCircuit PreparedSchedule::Circuit(std::size_t plan) const {
+  const PlanEntry& entry = plans[plan];
+  return PlanCircuit{entry.planId, entry.periodCode, entry.cruiseSpeed,
+                     std::span<const PlanLeg>(legs.data() + entry.firstLeg, entry.legCount)};
+}
+
+PreparedSchedule PrepareSchedule(const Schedule& schedule, unsigned workers) {
+  PreparedSchedule prepared;
+  const AirportLookup lookup(schedule.airports);
+  for (const Airport& a : schedule.airports) {
+    const int32_t lat = RawLatitudeOfDegrees(a.latitudeDeg);
+    const int32_t lon = RawLongitudeOfDegrees(a.longitudeDeg);
+    prepared.rawLatitude.push_back(lat);
+    prepared.rawLongitude.push_back(lon);
+    // The plug-in's reader and its route setup, from the raw values on.
+    const DegreesMinutes dm = ConvertCoordinates(lat, lon);
+    const LatLon point = LatLonToRadians(dm.latDegrees, dm.latMinutes, dm.lonDegrees, dm.lonMinutes);
+    prepared.airportPoints.push_back(point);
+    prepared.airportCells.push_back(CellOfLatLon(point));
   }
-  Schedule schedule;
-  ParseSchedule(in, path, &schedule, errors);
-  if (errors->empty()) ValidateSchedule(schedule, errors);
-  if (!errors->empty()) return false;
-  *data = BuildDataFiles(schedule, progress);
+  std::unordered_map<uint32_t, uint32_t> knots;
+  for (const Aircraft& a : schedule.aircraft) knots.emplace(a.id, a.cruiseKnots);
+
+  // The distinct airport pairs of all legs, each route worked out once.
+  std::unordered_map<uint64_t, uint32_t> routeOfPair;
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  std::vector<uint32_t> legRoute;
+  std::size_t legCount = 0;
+  for (const Plan& plan : schedule.plans) legCount += plan.legs.size();
+  prepared.legs.reserve(legCount);
+  prepared.legFrom.reserve(legCount);
+  prepared.legTo.reserve(legCount);
+  legRoute.reserve(legCount);
+  prepared.plans.reserve(schedule.plans.size());
+  for (const Plan& plan : schedule.plans) {
+    PreparedSchedule::PlanEntry entry;
+    entry.planId = plan.planId;
+    entry.firstLeg = static_cast<uint32_t>(prepared.legs.size());
+    entry.legCount = static_cast<uint32_t>(plan.legs.size());
+    entry.periodCode = static_cast<uint32_t>(PeriodCodeOfHours(plan.periodHours));
+    entry.knots = knots[plan.aircraftId];
+    entry.cruiseSpeed = CruiseSpeedFeetPerSecond(entry.knots);
+    for (std::size_t i = 0; i < plan.legs.size(); ++i) {
+      const Leg& leg = plan.legs[i];
+      const Leg& previous = plan.legs[(i + plan.legs.size() - 1) % plan.legs.size()];
+      const uint32_t from = *lookup.Find(previous.destination);
+      const uint32_t to = *lookup.Find(leg.destination);
+      const uint64_t key = (uint64_t{from} << 32) | to;
+      auto [it, fresh] = routeOfPair.emplace(key, static_cast<uint32_t>(pairs.size()));
+      if (fresh) pairs.emplace_back(from, to);
+      legRoute.push_back(it->second);
+      PlanLeg out;
+      out.departSeconds = UnpackScheduleTime(PackScheduleTime(leg.departSeconds, entry.periodCode));
+      out.arriveSeconds = UnpackScheduleTime(PackScheduleTime(leg.arriveSeconds, entry.periodCode));
+      out.destinationCell = prepared.airportCells[to];
+      prepared.legs.push_back(out);
+      prepared.legFrom.push_back(from);
+      prepared.legTo.push_back(to);
+    }
+    prepared.plans.push_back(entry);
+  }
+  prepared.routes.resize(pairs.size());
+  const unsigned routeWorkers = WorkerCount(workers, pairs.size() / 16 + 1);
+  RunWorkers(routeWorkers, [&](unsigned w) {
+    const WorkRange range = RangeOfWorker(pairs.size(), routeWorkers, w);
+    for (std::size_t i = range.first; i < range.last; ++i) {
+      prepared.routes[i] =
+          CellsAlongRoute(prepared.airportPoints[pairs[i].first], prepared.airportPoints[pairs[i].second]);
+    }
+  });
+  for (std::size_t i = 0; i < prepared.legs.size(); ++i)
+    prepared.legs[i].route = &prepared.routes[legRoute[i]];
+  return prepared;
+}
+
+bool CompileToSinks(const Schedule& schedule, bgl::ByteSink& traffic, bgl::ByteSink& taxi,
+                    const CompileOptions& options, CompileReport* report) {
+  if (!CheckSchedule(schedule, report)) return false;
+  DataFileBuilder(schedule, options, *report).Write(traffic, taxi);
   return true;
+}
+
+bool CompileDataSet(const Schedule& schedule, const std::string& rootDir, const CompileOptions& options,
+                    CompileReport* report) {
+  if (!CheckSchedule(schedule, report)) return false;
+  bgl::DataSetWrite write(rootDir);
+  try {
+    DataFileBuilder(schedule, options, *report).Write(write.Traffic(), write.Taxi());
+  } catch (const std::length_error& e) {
+    throw std::runtime_error(std::string("the traffic file cannot be written: ") + e.what());
+  }
+  write.Commit();
+  return true;
+}
+
+bool CompileScheduleFile(const std::string& schedulePath, const std::string& rootDir,
+                         std::vector<Error>* errors, const CompileOptions& options) {
+  Schedule schedule;
+  errors->clear();
+  ReadScheduleFile(schedulePath, &schedule, errors);
+  if (!errors->empty()) return false;
+  CompileReport report;
+  const bool written = CompileDataSet(schedule, rootDir, options, &report);
+  *errors = std::move(report.errors);
+  return written;
+}
+
+std::string FormatTimingWarning(const Schedule& schedule, const TimingNote& note) {
+  const Plan& plan = schedule.plans[note.plan];
+  const Leg& leg = plan.legs[note.leg];
+  const Leg& previous = plan.legs[(note.leg + plan.legs.size() - 1) % plan.legs.size()];
+  uint32_t knots = 0;
+  for (const Aircraft& a : schedule.aircraft) {
+    if (a.id == plan.aircraftId) {
+      knots = a.cruiseKnots;
+      break;
+    }
+  }
+  const auto code = static_cast<uint32_t>(PeriodCodeOfHours(plan.periodHours));
+  const uint32_t depart = UnpackScheduleTime(PackScheduleTime(leg.departSeconds, code));
+  const uint32_t arrive = UnpackScheduleTime(PackScheduleTime(leg.arriveSeconds, code));
+  // The airports under their own spelling, as the file holds them.
+  const AirportLookup airports(schedule.airports);
+  const std::string& from = schedule.airports[airports.Find(previous.destination).value_or(0)].icao;
+  const std::string& to = schedule.airports[airports.Find(leg.destination).value_or(0)].icao;
+  const TimingText text = DescribeTiming(note.timing, depart, arrive, PeriodSecondsOfCode(code), knots, from,
+                                         to, leg.flightLevel);
+  return Location(leg.at) + "warning: plan " + std::to_string(plan.planId) + " " + plan.tailNumber + ", " +
+         from + " to " + to + ": " + text.problem + "; in the simulator: " + text.effect;
 }
 
 }  // namespace schedule

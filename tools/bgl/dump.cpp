@@ -1,6 +1,7 @@
 // wendrel-bgl dump: every record of a data file as the plug-in loads it, and
 // the plug-in's own troubleshooting dumps written from a data set.
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 
 #include "tools/bgl/commands.h"
@@ -11,12 +12,12 @@
 namespace bgl_cli {
 namespace {
 
-// Exit status of dump: the file loaded completely; the plug-in stopped
-// reading part way (what came before is shown); the file cannot be read at
-// all or the request cannot be carried out.
-constexpr int kDumpLoaded = 0;
-constexpr int kDumpPartly = 1;
-constexpr int kDumpFailed = 2;
+// Exit status of dump: the file loaded completely (or the dump was written);
+// the plug-in stops reading part way (what came before is shown), the file
+// cannot be read at all or the dump cannot be written; a wrong command line.
+constexpr int kDumpLoaded = kExitDone;
+constexpr int kDumpFailed = kExitFailure;
+constexpr int kDumpCommandLine = kExitCommandLine;
 
 struct DumpOptions {
   std::string file;
@@ -32,10 +33,7 @@ struct DumpOptions {
   std::string time;
 };
 
-int LoadStatusExit(const FileLoad& load) {
-  if (load.report.status == kLoadOk) return kDumpLoaded;
-  return load.unreadable.empty() && load.report.status == kLoadReadError ? kDumpPartly : kDumpFailed;
-}
+int LoadStatusExit(const FileLoad& load) { return load.report.status == kLoadOk ? kDumpLoaded : kDumpFailed; }
 
 int DumpFile(const DumpOptions& options) {
   DataFileKind kind = GuessDataFileKind(options.file);
@@ -60,6 +58,16 @@ void ReportLoadProblem(const FileLoad& load) {
   if (!problem.empty()) std::cerr << "wendrel-bgl dump: " << problem << "\n";
 }
 
+// The folder the troubleshooting dumps go into must be there: a dump never makes one.
+bool OutputFolderExists(const std::string& out) {
+  std::error_code error;
+  if (std::filesystem::is_directory(out.empty() ? "." : out, error)) return true;
+  std::cerr << "wendrel-bgl dump: " << out << ": "
+            << (std::filesystem::exists(out, error) ? "is not a folder" : "no such folder")
+            << " (the dumps write into a folder that is there)\n";
+  return false;
+}
+
 int DumpTroubleshooting(const DumpOptions& options) {
   const std::string out = options.out.empty() ? options.root : options.out;
   if (options.slots) {
@@ -67,10 +75,12 @@ int DumpTroubleshooting(const DumpOptions& options) {
     std::string error;
     if (!ParseSlotRequest(options.cell, options.position, options.time, request, error)) {
       std::cerr << "wendrel-bgl dump --slots: " << error << "\n";
-      return kDumpFailed;
+      return kDumpCommandLine;
     }
+    if (!OutputFolderExists(out)) return kDumpFailed;
     return RunSlotDump(options.root, out, request);
   }
+  if (!OutputFolderExists(out)) return kDumpFailed;
   DataSetLoad set = LoadDataSet(options.root);
   int status = kDumpLoaded;
   if (options.sectionIndex) {
@@ -80,18 +90,23 @@ int DumpTroubleshooting(const DumpOptions& options) {
   if (options.taxiPaths) {
     ReportLoadProblem(set.taxi);
     status = std::max(status, LoadStatusExit(set.taxi));
-    status = std::max(status, WriteTaxiPathDump(*set.manager, out));
+    if (set.taxi.report.status != kLoadNotOpened)
+      status = std::max(status, WriteTaxiPathDump(*set.manager, out));
   }
   return status;
 }
 
 int RunDump(const DumpOptions& options) {
-  const bool troubleshooting = options.taxiPaths || options.sectionIndex || options.slots;
-  if (troubleshooting == !options.file.empty()) {
+  const int asked = (options.taxiPaths ? 1 : 0) + (options.sectionIndex ? 1 : 0) + (options.slots ? 1 : 0);
+  if ((asked > 0) == !options.file.empty()) {
     std::cerr << "wendrel-bgl dump: give either a FILE or one of --taxi-paths, --section-index, --slots\n";
-    return kDumpFailed;
+    return kDumpCommandLine;
   }
-  return troubleshooting ? DumpTroubleshooting(options) : DumpFile(options);
+  if (asked > 1 && options.slots) {
+    std::cerr << "wendrel-bgl dump: --slots goes alone\n";
+    return kDumpCommandLine;
+  }
+  return asked > 0 ? DumpTroubleshooting(options) : DumpFile(options);
 }
 
 }  // namespace
@@ -105,8 +120,7 @@ void AddDumpCommand(CLI::App& app, int& exitCode) {
       "  wendrel-bgl dump FILE [--json] [--kind traffic|taxi]\n"
       "    Every record of a traffic.bgl or taxipark.bgl as the plug-in's readers load it, with the\n"
       "    status code (0 loaded, 5 read error, 10 not opened), the messages the plug-in shows, and\n"
-      "    the byte offset where reading stopped. Exit status 0 loaded, 1 read only part way, 2 not\n"
-      "    readable at all.\n"
+      "    the byte offset where reading stopped.\n"
       "\n"
       "Troubleshooting dumps of a data set (ROOT holds database/traffic.bgl and database/taxipark.bgl):\n"
       "  wendrel-bgl dump --taxi-paths [--root ROOT] [--out DIR]\n"
@@ -117,7 +131,10 @@ void AddDumpCommand(CLI::App& app, int& exitCode) {
       "[--out DIR]\n"
       "    rebuilds the slot table around the cell at that time of day, as the plug-in does on a\n"
       "    rebuild, and appends it to DIR/__DDEBUG1.txt\n"
-      "DIR defaults to ROOT, the folder the plug-in writes these files into.");
+      "DIR defaults to ROOT, the folder the plug-in writes these files into; it must be there (a dump\n"
+      "never makes a folder), and so must the data set under ROOT.\n"
+      "Exit status: 0 loaded or written, 1 a file read only part way or not at all, or a dump that\n"
+      "cannot be written, 2 a wrong command line.");
   dump->add_option("FILE", options->file, "A traffic.bgl or taxipark.bgl file to show");
   dump->add_flag("--json", options->json, "Write JSON instead of text");
   dump->add_option("--kind", options->kind, "Which file FILE is (default: by its name, then by its index)")

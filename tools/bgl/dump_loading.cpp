@@ -12,19 +12,17 @@
 
 #include "data/byte_cursor.h"
 #include "data/file_bytes.h"
+#include "data/load_messages.h"
 #include "data/section_index.h"
 #include "data/taxi_file.h"
 #include "data/traffic_file.h"
 #include "host/host_services.h"
+#include "tools/bgl/file_reason.h"
 
 namespace fs = std::filesystem;
 
 namespace bgl_cli {
 namespace {
-
-// The texts the plug-in shows when a file cannot be read.
-constexpr const char* kTrafficMessage = "ERR_UNABLE_TO_OPEN_FILE : traffic.bgl";
-constexpr const char* kTaxiMessage = "ERR_UNABLE_TO_OPEN_FILE : TaxiPath.bgl";
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -35,8 +33,8 @@ std::string Lower(std::string text) {
 // The messages the plug-in shows for a file that does not open: the traffic
 // schedule file's message appears twice, the taxi path file's once.
 std::vector<std::string> NotOpenedMessages(DataFileKind kind) {
-  if (kind == DataFileKind::kTraffic) return {kTrafficMessage, kTrafficMessage};
-  return {kTaxiMessage};
+  if (kind == DataFileKind::kTraffic) return {kTrafficFileMessage, kTrafficFileMessage};
+  return {kTaxiFileMessage};
 }
 
 void LoadTraffic(const std::string& path, TrafficLists& lists, FileLoad& load) {
@@ -61,7 +59,7 @@ void LoadTaxi(const std::string& path, TrafficLists& lists, FileLoad& load) {
   } catch (const std::bad_alloc&) {
     load.report.Fail(DataSection::kNone, -1, -1, 0, "out of memory");
   }
-  if (load.report.status != kLoadOk) load.messages = {kTaxiMessage};
+  if (load.report.status != kLoadOk) load.messages = {kTaxiFileMessage};
 }
 
 // An empty folder that holds no data files, removed when it goes away.
@@ -113,15 +111,7 @@ DataFileKind GuessDataFileKind(const std::string& path) {
 }
 
 std::string UnreadableReason(const std::string& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) return "no such file";
-  if (fs::is_directory(status)) return "is a directory, not a data file";
-  if (!fs::is_regular_file(status)) return "is not a regular file";
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::string("cannot be opened: ") + std::strerror(errno);
-  std::fclose(file);
-  return "";
+  return schedule::UnreadableFileReason(path, "a data file");
 }
 
 std::string DescribeLoadProblem(const FileLoad& load) {

@@ -276,12 +276,6 @@ std::string PrintableField(const char* field, std::size_t maxBytes) {
   return text;
 }
 
-std::string ClockText(uint32_t seconds) {
-  char buffer[kHoursMinutesBufferSize];
-  FormatHoursMinutes(seconds, buffer, sizeof buffer, 1);
-  return buffer;
-}
-
 void WriteTextDump(std::ostream& out, const FileLoad& load, const TrafficLists& lists) {
   WriteHeadText(out, load);
   if (load.kind == DataFileKind::kTaxi) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/traffic_lists.h"
+#include "diag/clock_text.h"
 #include "tools/bgl/dump_loading.h"
 
 namespace bgl_cli {
@@ -17,9 +18,6 @@ namespace bgl_cli {
 // with quotes, backslashes and bytes outside printable ASCII written as
 // escapes (\", \\, \xNN).
 std::string PrintableField(const char* field, std::size_t maxBytes);
-
-// "HH:MM:SS" of seconds within a repeat period, hours not reduced.
-std::string ClockText(uint32_t seconds);
 
 void WriteTextDump(std::ostream& out, const FileLoad& load, const TrafficLists& lists);
 

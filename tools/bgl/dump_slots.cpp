@@ -5,10 +5,14 @@
 #include <iostream>
 #include <regex>
 
+#include "data/file_format.h"
+#include "diag/clock_text.h"
 #include "diag/dumps.h"
 #include "host/host_services.h"
+#include "motion/angles.h"
 #include "plugin/grid_cell.h"
 #include "sim/host/sim_host.h"
+#include "tools/bgl/commands.h"
 #include "tools/bgl/dump_render.h"
 
 namespace fs = std::filesystem;
@@ -16,20 +20,15 @@ namespace fs = std::filesystem;
 namespace bgl_cli {
 namespace {
 
-constexpr int kWritten = 0;
-constexpr int kNotWritten = 2;
-constexpr int kColumns = 384;
-constexpr int kRows = 256;
+constexpr int kWritten = kExitDone;
+constexpr int kNotWritten = kExitFailure;
+constexpr int kColumns = kGridColumns;
+constexpr int kRows = kGridRows;
 
 bool ParseTime(const std::string& text, int32_t& seconds) {
-  static const std::regex pattern(R"((\d{1,2}):(\d{2})(?::(\d{2}))?)");
-  std::smatch match;
-  if (!std::regex_match(text, match, pattern)) return false;
-  const int hours = std::stoi(match[1]);
-  const int minutes = std::stoi(match[2]);
-  const int secs = match[3].matched ? std::stoi(match[3]) : 0;
-  if (hours > 23 || minutes > 59 || secs > 59) return false;
-  seconds = hours * 3600 + minutes * 60 + secs;
+  const auto parsed = ParseClockText(text, 23);  // a time of day
+  if (!parsed) return false;
+  seconds = static_cast<int32_t>(*parsed);
   return true;
 }
 
@@ -59,11 +58,10 @@ bool ParsePosition(const std::string& text, SlotDumpRequest& request) {
   double longitude = 0;
   if (!ParsePair(text, latitude, longitude)) return false;
   if (latitude < -90 || latitude > 90 || longitude < -180 || longitude > 180) return false;
-  // The host's form: arc-seconds, longitude counted eastward in 0..1296000.
-  const GeoPosition position{latitude * 3600.0, std::fmod(longitude * 3600.0 + 1296000.0, 1296000.0), 0.0};
-  CellOfPosition(position, &request.row, &request.column);
-  if (request.column >= kColumns) request.column = kColumns - 1;  // 180 degrees east
-  if (request.row >= kRows) request.row = kRows - 1;              // the South Pole
+  const GridCell cell =
+      CellOfLatLon(LatLon{latitude * angles::kDegreesToRadians, longitude * angles::kDegreesToRadians});
+  request.column = cell.column;
+  request.row = cell.row;
   return true;
 }
 
@@ -80,13 +78,12 @@ void ReportProblem(const FileLoad& load) {
   if (!problem.empty()) std::cerr << "wendrel-bgl dump: " << problem << "\n";
 }
 
-// The tool makes the folder a dump goes into; the dump routines themselves
-// write nothing when it is missing.
-bool PrepareFolder(const fs::path& folder) {
+// A dump goes into a folder that is there; none is ever made.
+bool FolderExists(const fs::path& folder) {
   std::error_code error;
-  fs::create_directories(folder, error);
   if (fs::is_directory(folder, error)) return true;
-  std::cerr << "wendrel-bgl dump: " << folder.string() << ": cannot be made into a folder for the dump\n";
+  std::cerr << "wendrel-bgl dump: " << folder.string() << ": "
+            << (fs::exists(folder, error) ? "is not a folder" : "no such folder") << "\n";
   return false;
 }
 
@@ -119,7 +116,7 @@ bool ParseSlotRequest(const std::string& cell, const std::string& position, cons
 }
 
 int RunSlotDump(const std::string& rootDir, const std::string& outDir, const SlotDumpRequest& request) {
-  if (!PrepareFolder(outDir.empty() ? fs::path(".") : fs::path(outDir))) return kNotWritten;
+  if (!FolderExists(outDir.empty() ? fs::path(".") : fs::path(outDir))) return kNotWritten;
   sim::SimConfig config;
   config.user = UserInCell(request.column, request.row);
   config.startSecondsOfDay = request.secondsOfDay;
@@ -130,6 +127,11 @@ int RunSlotDump(const std::string& rootDir, const std::string& outDir, const Slo
   DataSetLoad set = LoadDataSet(rootDir, std::move(services));
   ReportProblem(set.traffic);
   ReportProblem(set.taxi);
+  if (set.traffic.report.status == kLoadNotOpened) {
+    std::cerr << "wendrel-bgl dump: no data set under " << (rootDir.empty() ? "." : rootDir)
+              << ": nothing written\n";
+    return kNotWritten;
+  }
 
   host.Install(simHost.Table(), simHost.ReferenceNumber());
   simHost.BeginFrame(1);
@@ -158,7 +160,7 @@ int WriteSectionIndexDump(const FileLoad& traffic, const std::string& outDir) {
     return kNotWritten;
   }
   const std::string path = DataFilePath(outDir, kSectionIndexDumpFile);
-  if (!PrepareFolder(fs::path(path).parent_path())) return kNotWritten;
+  if (!FolderExists(fs::path(path).parent_path())) return kNotWritten;
   DumpSectionIndex(traffic.report.index, outDir);
   if (!WroteFile(path)) {
     std::cerr << "wendrel-bgl dump: " << path << ": cannot be written\n";
@@ -169,7 +171,7 @@ int WriteSectionIndexDump(const FileLoad& traffic, const std::string& outDir) {
 }
 
 int WriteTaxiPathDump(const TrafficLists& lists, const std::string& outDir) {
-  if (!PrepareFolder(outDir.empty() ? fs::path(".") : fs::path(outDir))) return kNotWritten;
+  if (!FolderExists(outDir.empty() ? fs::path(".") : fs::path(outDir))) return kNotWritten;
   DumpTaxiPaths(lists.taxiPaths, outDir);
   const std::string path = DataFilePath(outDir, kTaxiPathDumpFile);
   if (!WroteFile(path)) {

@@ -1,25 +1,39 @@
 // wendrel-bgl: the traffic designer's tools for the two data files.
+//
+// Exit status of every command: 0 done (a clean check, a complete load), 1
+// findings or a failure (the files cannot be read or written, the schedule
+// has errors), 2 the command line itself is wrong.
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
 
 #include "tools/bgl/commands.h"
+#include "wt_version.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"wendrel-bgl: compile, dump and check wendrel-traffic data files"};
+  app.name("wendrel-bgl");
+  app.set_version_flag("--version", "wendrel-bgl " WT_VERSION, "Print the version and exit");
   app.require_subcommand(1);
+  app.footer(
+      "Run `wendrel-bgl help COMMAND` (or `wendrel-bgl COMMAND --help`) for a command's options.\n"
+      "Exit status: 0 done, 1 findings or a failure, 2 a wrong command line.");
   int exitCode = 0;
   bgl_cli::AddCompileCommand(app, exitCode);
   bgl_cli::AddDumpCommand(app, exitCode);
   bgl_cli::AddCheckCommand(app, exitCode);
+  bgl_cli::AddHelpCommand(app, exitCode);
   try {
     app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help or --version: printed, done
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    app.exit(e);
+    return bgl_cli::kExitCommandLine;
   } catch (const std::exception& e) {
-    // A command that could not finish (a file that cannot be written, say).
+    // A command that could not finish (out of memory, say).
     std::cerr << "wendrel-bgl: error: " << e.what() << "\n";
-    return 2;
+    return bgl_cli::kExitFailure;
   }
   return exitCode;
 }

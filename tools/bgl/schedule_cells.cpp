@@ -3,276 +3,266 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/bgl/schedule_times.h"
+#include "data/schedule_time.h"
+#include "data/units.h"
+#include "motion/route_geometry.h"
+#include "traffic/leg_selection.h"
 
 namespace schedule {
-namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kCellHeightNm = 180.0 / 256.0 * 60.0;
-constexpr double kCellWidthNmAtEquator = 360.0 / 384.0 * 60.0;
-// Seconds between a leg's departure time and the start of its cruise.
-constexpr double kGroundAllowance = 900.0;
-
-double Clamp1(double h) {
-  if (h > 1) return 1;
-  if (!(h >= -1)) return -1;
-  return h;
-}
-
-// Whole degrees and float minutes, as the traffic file reader keeps them.
-double PluginDegrees(double degrees) {
-  int32_t whole = static_cast<int32_t>(degrees);
-  float minutes = static_cast<float>(std::fmod(degrees, 1.0) * 60.0);
-  if (minutes == 60.0f) {
-    ++whole;
-    minutes = 0;
-  } else if (minutes == -60.0f) {
-    --whole;
-    minutes = 0;
-  }
-  return whole + minutes / 60.0;
-}
-
-// The timing margins of one period, from its packed-time resolution q.
-struct Margins {
-  double overlap;  // half the overlap of consecutive windows: no second is left without one
-  double advance;  // the arrival window lasts this long after departure + 900 s (leg advance)
-  double inbound;  // the arrival window begins at least this long before the arrival
-};
-
-Margins MarginsOf(uint32_t period) {
-  const double q = period / 8192.0;
-  return Margins{q + 2.0, std::max(60.0, 2.0 * q + 2.0), std::max(300.0, 4.0 * q + 4.0)};
-}
-
-struct TimedWindow {
-  Cell cell;
-  double start = 0;  // seconds on the unwrapped circuit clock
-  double end = 0;
+// A piece of the period: from its start to the next piece's start, the plan
+// is in one cell on one leg.
+struct Piece {
+  double start = 0;      // seconds on the circuit's running clock
+  int64_t fraction = 0;  // the start in 1/8192 of the period on the same clock
+  GridCell cell;
   int leg = 0;
   bool arrival = false;
+  bool kept = true;
 };
 
-// Legs on one clock that keeps running: every time after the one before.
-struct CircuitTimes {
-  std::vector<double> depart, arrive;
+struct WindowScratch {
+  std::vector<double> depart, arrive, arrivalStart, arrivalEnd;
+  std::vector<Piece> pieces;
+  std::vector<std::size_t> kept;
 };
 
-CircuitTimes Unwrap(const std::vector<PlanLeg>& legs, uint32_t period) {
-  CircuitTimes times;
-  double last = legs.front().departSeconds;
-  auto after = [&](uint32_t t) {
-    double value = t;
-    while (value < last) value += period;
-    last = value;
-    return value;
-  };
-  for (const PlanLeg& leg : legs) {
-    times.depart.push_back(after(leg.departSeconds));
-    times.arrive.push_back(after(leg.arriveSeconds));
-  }
-  times.depart.push_back(times.depart.front() + period);  // the circuit starts again
-  return times;
+void WindowScratchDeleter::operator()(WindowScratch* scratch) const { delete scratch; }
+
+WindowScratchPtr MakeWindowScratch() { return WindowScratchPtr(new WindowScratch); }
+
+namespace {
+
+constexpr int64_t kSteps = kScheduleTimeSteps;
+// How far a boundary moves on, one packed step at a time, to start on its own leg.
+constexpr int kMaxNudges = 4;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+uint32_t FractionWithin(int64_t fraction) {
+  return static_cast<uint32_t>(((fraction % kSteps) + kSteps) % kSteps);
 }
 
-void LegWindows(const PlanRoute& plan, const CircuitTimes& times, int k, const Margins& m,
-                std::vector<TimedWindow>* out) {
-  const PlanLeg& leg = plan.legs[k];
-  const double period = PeriodSecondsOfCode(plan.periodCode);
-  const double depart = times.depart[k];
-  const double arrive = times.arrive[k];
-  // Knots as the plug-in turns them into feet per second, back into miles per second.
-  const double nmPerSecond = static_cast<float>(plan.cruiseKnots * 6077.0 / 3600.0) / 6077.0;
-  const double cruiseStart = depart + kGroundAllowance;
-  std::vector<CellCrossing> crossings = CellsAlongRoute(leg.from, leg.to);
-  double distance = 0, course = 0;
-  CourseAndDistance(leg.from, leg.to, &distance, &course);
-  const double reach = cruiseStart + distance / nmPerSecond;
+class CircuitWindows {
+ public:
+  CircuitWindows(const PlanCircuit& plan, WindowScratch& scratch)
+      : plan_(plan),
+        s_(scratch),
+        period_(PeriodSecondsOfCode(plan.periodCode)),
+        margins_(MarginsOfPeriod(period_)),
+        milesPerSecond_(static_cast<double>(plan.cruiseSpeed) / kFeetPerNauticalMile) {}
 
-  // Until here the previous leg's arrival window holds the aircraft.
-  const double owned = depart + kGroundAllowance + m.advance;
-  const double enterArrivalCell = cruiseStart + crossings.back().fromNm / nmPerSecond;
-  double arrivalStart = std::min(std::max(enterArrivalCell, owned), arrive - m.inbound);
-  const double earliest = depart + period / 8192.0 + m.overlap + 2.0;
-  if (arrivalStart < earliest) arrivalStart = (depart + arrive) / 2.0;
-
-  for (std::size_t i = 0; i < crossings.size(); ++i) {
-    double from = cruiseStart + crossings[i].fromNm / nmPerSecond;
-    double to = i + 1 < crossings.size() ? cruiseStart + crossings[i + 1].fromNm / nmPerSecond : reach;
-    from = std::max(from, owned);
-    to = std::min(to, arrivalStart);
-    if (to > from) out->push_back(TimedWindow{crossings[i].cell, from - m.overlap, to + m.overlap, k, false});
+  int Build(std::vector<CellWindow>* out) {
+    out->clear();
+    const std::size_t n = plan_.legs.size();
+    if (n < 2 || !(milesPerSecond_ > 0)) return 0;
+    UnwrapTimes();
+    PlaceArrivalWindows();
+    CutPieces();
+    const int merged = FitPackedTimes();
+    Emit(out);
+    StartOnBoundarySeconds(out);
+    return merged;
   }
-  const double arrivalEnd = times.depart[k + 1] + kGroundAllowance + m.advance;
-  out->push_back(TimedWindow{CellOfPoint(leg.to), arrivalStart - m.overlap, arrivalEnd + m.overlap, k, true});
-}
 
-// Writes one window in packed times, nudging its start inward when the packed
-// start would select another leg. Returns false when no start works.
-bool EmitWindow(const PlanRoute& plan, const Cell& cell, double start, double end, int leg, bool arrival,
-                std::vector<CellWindow>* out) {
-  const uint32_t period = PeriodSecondsOfCode(plan.periodCode);
-  const uint16_t packedEnd = PackPeriodTime(std::llround(end), plan.periodCode);
-  uint16_t packedStart = PackPeriodTime(std::llround(start), plan.periodCode);
-  for (int nudge = 0; nudge < 4; ++nudge) {
-    if (SelectedLeg(plan.legs, period, UnpackedSeconds(packedStart)) == leg) {
-      if (packedStart != packedEnd) {
-        out->push_back(CellWindow{cell, plan.planId, packedStart, packedEnd, leg, arrival});
-      }
-      return true;
+ private:
+  uint32_t Unpacked(int64_t fraction) const {
+    return UnpackScheduleTime(MakeScheduleTime(plan_.periodCode, FractionWithin(fraction)));
+  }
+
+  bool StartsOnLeg(int64_t fraction, int leg) const {
+    return SelectedLeg(plan_.legs, period_, Unpacked(fraction)) == leg;
+  }
+
+  // Every time after the one before it, the first departure as the start.
+  void UnwrapTimes() {
+    s_.depart.clear();
+    s_.arrive.clear();
+    double last = plan_.legs.front().departSeconds;
+    auto after = [&](uint32_t t) {
+      double value = t;
+      while (value < last) value += period_;
+      last = value;
+      return value;
+    };
+    for (const PlanLeg& leg : plan_.legs) {
+      s_.depart.push_back(after(leg.departSeconds));
+      s_.arrive.push_back(after(leg.arriveSeconds));
     }
-    packedStart = static_cast<uint16_t>((packedStart & 0xE000) | ((packedStart + 1) & 0x1FFF));
-    if (packedStart == packedEnd) break;
+    s_.depart.push_back(s_.depart.front() + period_);  // the circuit starts again
   }
-  return false;
-}
+
+  double CruiseStart(std::size_t k) const { return s_.depart[k] + kGroundAllowanceSeconds; }
+
+  double TimeAtMiles(std::size_t k, double miles) const { return CruiseStart(k) + miles / milesPerSecond_; }
+
+  // The previous leg's arrival window ends after the leg advance, unless this
+  // leg's own arrival window has to begin before that (a very short leg).
+  void PlaceArrivalWindows() {
+    const std::size_t n = plan_.legs.size();
+    s_.arrivalEnd.assign(n, 0);
+    s_.arrivalStart.assign(n, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+      s_.arrivalEnd[k] = s_.depart[k + 1] + kGroundAllowanceSeconds + margins_.advance;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      const double previousEnd = k == 0 ? s_.arrivalEnd[n - 1] - period_ : s_.arrivalEnd[k - 1];
+      const RouteCells& route = *plan_.legs[k].route;
+      const double enter = TimeAtMiles(k, route.crossings.back().fromNm);
+      const double latest = s_.arrive[k] - margins_.inbound;
+      if (latest >= previousEnd) {
+        s_.arrivalStart[k] = std::clamp(enter, previousEnd, latest);
+      } else {
+        const double low = s_.depart[k] + margins_.guard;
+        const double high = s_.arrive[k] - margins_.guard;
+        s_.arrivalStart[k] = low <= high ? std::clamp(latest, low, high) : (s_.depart[k] + s_.arrive[k]) / 2;
+      }
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      const double nextStart = k + 1 < n ? s_.arrivalStart[k + 1] : s_.arrivalStart[0] + period_;
+      s_.arrivalEnd[k] = std::min(s_.arrivalEnd[k], nextStart);
+    }
+  }
+
+  // Leg by leg: the cells of the cruise from the end of the previous arrival
+  // window, then the arrival window in the destination's cell.
+  void CutPieces() {
+    const std::size_t n = plan_.legs.size();
+    s_.pieces.clear();
+    for (std::size_t k = 0; k < n; ++k) {
+      const double from = k == 0 ? s_.arrivalEnd[n - 1] - period_ : s_.arrivalEnd[k - 1];
+      const double until = s_.arrivalStart[k];
+      const std::vector<CellCrossing>& crossings = plan_.legs[k].route->crossings;
+      std::size_t first = 0;
+      while (first + 1 < crossings.size() && TimeAtMiles(k, crossings[first + 1].fromNm) <= from) ++first;
+      const int leg = static_cast<int>(k);
+      if (from < until) s_.pieces.push_back(Piece{from, 0, crossings[first].cell, leg, false, true});
+      for (std::size_t j = first + 1; j < crossings.size(); ++j) {
+        const double at = TimeAtMiles(k, crossings[j].fromNm);
+        if (at >= until) break;
+        s_.pieces.push_back(Piece{at, 0, crossings[j].cell, leg, false, true});
+      }
+      s_.pieces.push_back(Piece{until, 0, plan_.legs[k].destinationCell, leg, true, true});
+    }
+  }
+
+  // Each piece starts on the nearest packed time; a start that the plug-in
+  // would read as another leg moves on a step or two. A piece that cannot
+  // start on its leg before the next one begins is left to the piece before.
+  int FitPackedTimes() {
+    std::vector<Piece>& pieces = s_.pieces;
+    for (Piece& p : pieces) p.fraction = static_cast<int64_t>(std::floor(p.start * kSteps / period_ + 0.5));
+    int merged = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      Piece& p = pieces[i];
+      const int64_t limit = i + 1 < pieces.size() ? pieces[i + 1].fraction : pieces[0].fraction + kSteps;
+      if (p.fraction >= limit) {
+        p.kept = false;  // shorter than a packed step: nothing to hold
+        continue;
+      }
+      bool onLeg = false;
+      for (int nudge = 0; nudge <= kMaxNudges && p.fraction < limit; ++nudge) {
+        if (StartsOnLeg(p.fraction, p.leg)) {
+          onLeg = true;
+          break;
+        }
+        ++p.fraction;
+      }
+      if (!onLeg) {
+        p.kept = false;
+        if (p.fraction < limit) ++merged;
+      }
+    }
+    return merged;
+  }
+
+  void Emit(std::vector<CellWindow>* out) {
+    std::vector<std::size_t>& kept = s_.kept;
+    kept.clear();
+    for (std::size_t i = 0; i < s_.pieces.size(); ++i) {
+      if (s_.pieces[i].kept) kept.push_back(i);
+    }
+    if (kept.empty()) return;
+    const uint32_t code = plan_.periodCode;
+    for (std::size_t a = 0; a < kept.size(); ++a) {
+      const Piece& p = s_.pieces[kept[a]];
+      const int64_t end =
+          a + 1 < kept.size() ? s_.pieces[kept[a + 1]].fraction : s_.pieces[kept[0]].fraction + kSteps;
+      // The plug-in reads a window across the period's end correctly only up
+      // to that end. While the aircraft is still on the same leg there, the
+      // part after the end is a window of its own from the period's start.
+      const int64_t periodEnd = (FloorDiv(p.fraction, kSteps) + 1) * kSteps;
+      const bool split = periodEnd < end && kept.size() > 1 && StartsOnLeg(0, p.leg);
+      const int64_t firstEnd = split ? periodEnd : end;
+      out->push_back(CellWindow{p.cell, MakeScheduleTime(code, FractionWithin(p.fraction)),
+                                MakeScheduleTime(code, FractionWithin(firstEnd)), p.leg, p.arrival});
+      if (split) {
+        out->push_back(CellWindow{p.cell, MakeScheduleTime(code, 0),
+                                  MakeScheduleTime(code, FractionWithin(end)), p.leg, p.arrival});
+      }
+    }
+  }
+
+  // A plain window ends before its end second and the next begins after its
+  // start second, so the boundary second lies in neither. Where the period's
+  // resolution has a packed time for the second before, the next window
+  // starts there instead.
+  void StartOnBoundarySeconds(std::vector<CellWindow>* out) const {
+    if (out->size() < 2) return;
+    for (std::size_t i = 0; i < out->size(); ++i) {
+      const CellWindow& previous = (*out)[(i + out->size() - 1) % out->size()];
+      CellWindow& window = (*out)[i];
+      const uint32_t previousStart = UnpackScheduleTime(previous.start);
+      const bool previousPlain = UnpackScheduleTime(previous.end) >= previousStart + 1;
+      const uint32_t fraction = ScheduleTimeFraction(window.start);
+      if (!previousPlain || fraction == 0) continue;
+      const uint32_t boundary = UnpackScheduleTime(window.start);
+      for (uint32_t step = 1; step <= 3 && step <= fraction; ++step) {
+        const uint32_t earlier = fraction - step;
+        if (earlier <= ScheduleTimeFraction(previous.start)) break;
+        const uint16_t candidate = MakeScheduleTime(plan_.periodCode, earlier);
+        const uint32_t seconds = UnpackScheduleTime(candidate);
+        if (seconds + 1 < boundary) break;
+        if (seconds + 1 == boundary && SelectedLeg(plan_.legs, period_, seconds) == window.leg) {
+          window.start = candidate;
+          break;
+        }
+      }
+    }
+  }
+
+  const PlanCircuit& plan_;
+  WindowScratch& s_;
+  uint32_t period_;
+  WindowMargins margins_;
+  double milesPerSecond_;
+};
 
 }  // namespace
 
-int32_t RawLatitude(double degrees) {
-  return static_cast<int32_t>(std::llround(degrees * 10001750.0 / 90.0));
-}
-
-int32_t RawLongitude(double degrees) {
-  int64_t raw = std::llround(degrees * 4294967296.0 / 360.0);
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(raw)));
-}
-
-GeoPoint AirportPoint(int32_t rawLatitude, int32_t rawLongitude) {
-  double lat = rawLatitude * 90.0 / 10001750.0;
-  double lon = rawLongitude * 360.0 / 4294967296.0;
-  return GeoPoint{PluginDegrees(lat) * kDegToRad, PluginDegrees(lon) * kDegToRad};
-}
-
-Cell CellOfPoint(const GeoPoint& point) {
-  double lat = point.latitude / kDegToRad;
-  double lon = std::remainder(point.longitude / kDegToRad, 360.0);  // -180..180
-  int column = static_cast<int>(std::floor((lon + 180.0) * 384.0 / 360.0));
-  int row = static_cast<int>(std::floor((90.0 - lat) * 256.0 / 180.0));
-  return Cell{static_cast<uint16_t>(std::clamp(column, 0, 383)),
-              static_cast<uint16_t>(std::clamp(row, 0, 255))};
-}
-
-void CourseAndDistance(const GeoPoint& a, const GeoPoint& b, double* distanceNm, double* courseRad) {
-  double h = Clamp1(std::sin(a.latitude) * std::sin(b.latitude) +
-                    std::cos(a.latitude) * std::cos(b.latitude) * std::cos(a.longitude - b.longitude));
-  double d = std::acos(h);
-  *distanceNm = d * 180.0 * 60.0 / kPi;
-  if (std::cos(a.latitude) < 0.000001) {
-    *courseRad = a.latitude > 0 ? kPi : 2 * kPi;
-    return;
-  }
-  double x = Clamp1((std::sin(b.latitude) - std::sin(a.latitude) * std::cos(d)) /
-                    (std::cos(a.latitude) * std::sin(d)));
-  double c = std::acos(x);
-  *courseRad = std::sin(a.longitude - b.longitude) < 0 ? c : 2 * kPi - c;
-}
-
-GeoPoint DestinationPoint(const GeoPoint& start, double distanceNm, double courseRad) {
-  double d = distanceNm * kPi / 10800.0;
-  double lat2 = std::asin(Clamp1(std::sin(start.latitude) * std::cos(d) +
-                                 std::cos(start.latitude) * std::sin(d) * std::cos(courseRad)));
-  double dlon = std::atan2(std::cos(start.latitude) * std::sin(d) * std::sin(courseRad),
-                           std::cos(d) - std::sin(start.latitude) * std::sin(lat2));
-  double lon2 = std::fmod(start.longitude + dlon + kPi, 2 * kPi) - kPi;
-  if (lon2 > kPi) {
-    lon2 -= 2 * kPi;
-  } else if (lon2 < -kPi) {
-    lon2 += 2 * kPi;
-  }
-  return GeoPoint{lat2, lon2};
-}
-
-std::vector<CellCrossing> CellsAlongRoute(const GeoPoint& from, const GeoPoint& to) {
-  double distance = 0, course = 0;
-  CourseAndDistance(from, to, &distance, &course);
-  std::vector<CellCrossing> crossings{CellCrossing{CellOfPoint(from), 0.0}};
-  if (!(distance > 0)) return crossings;
-  // The step stays below half the narrowest cell the route meets, so no cell
-  // is stepped over; boundaries are then found by bisection.
-  double maxLat = std::max(std::fabs(from.latitude), std::fabs(to.latitude));
-  for (int i = 1; i < 16; ++i) {
-    maxLat = std::max(maxLat, std::fabs(DestinationPoint(from, distance * i / 16.0, course).latitude));
-  }
-  maxLat = std::min(maxLat + kDegToRad, kPi / 2);
-  const double step =
-      std::clamp(std::min(kCellHeightNm, kCellWidthNmAtEquator * std::cos(maxLat)) / 2.0, 0.1, 20.0);
-  const double precision = 0.01;  // nautical miles: well under a second of flight
-  auto cellAt = [&](double s) { return CellOfPoint(DestinationPoint(from, s, course)); };
-
-  Cell current = crossings.front().cell;
-  double previous = 0.0;
-  for (bool last = false; !last;) {
-    double s = previous + step;
-    if (s >= distance) {
-      s = distance;
-      last = true;
-    }
-    Cell here = cellAt(s);
-    double lo = previous;
-    while (!(here == current)) {
-      double hi = s;
-      while (hi - lo > precision) {
-        double mid = 0.5 * (lo + hi);
-        if (cellAt(mid) == current) {
-          lo = mid;
-        } else {
-          hi = mid;
-        }
-      }
-      current = cellAt(hi);
-      crossings.push_back(CellCrossing{current, hi});
-      lo = hi;
-    }
-    previous = s;
-  }
-  return crossings;
-}
-
-int SelectedLeg(const std::vector<PlanLeg>& legs, uint32_t periodSeconds, uint32_t entrySeconds) {
-  const uint64_t period = periodSeconds;
-  const uint64_t t = entrySeconds;
-  uint64_t previousEnd = 0;
+int SelectedLeg(std::span<const PlanLeg> legs, uint32_t periodSeconds, uint32_t entrySeconds) {
+  LegClock clock(periodSeconds);
   int match = -1;
   for (std::size_t i = 0; i < legs.size(); ++i) {
-    uint64_t start = legs[i].departSeconds;
-    uint64_t end = legs[i].arriveSeconds;
-    if (previousEnd != 0 && start < previousEnd) start += period;
-    if (end < start) end += period;
-    previousEnd = end;
-    if ((start < t && t < end) || (start < t + period && t + period < end)) match = static_cast<int>(i);
+    if (clock.NextLegHolds(legs[i].departSeconds, legs[i].arriveSeconds, entrySeconds)) {
+      match = static_cast<int>(i);
+    }
   }
   return match;
 }
 
-int PlanWindows(const PlanRoute& plan, std::vector<CellWindow>* out) {
-  if (plan.legs.size() < 2 || plan.cruiseKnots == 0) return 0;
-  const uint32_t period = PeriodSecondsOfCode(plan.periodCode);
-  const Margins margins = MarginsOf(period);
-  const CircuitTimes times = Unwrap(plan.legs, period);
-  std::vector<TimedWindow> windows;
-  for (int k = 0; k < static_cast<int>(plan.legs.size()); ++k) LegWindows(plan, times, k, margins, &windows);
+WindowMargins MarginsOfPeriod(uint32_t periodSeconds) {
+  const double q = static_cast<double>(periodSeconds) / kScheduleTimeSteps;
+  return WindowMargins{std::max(60.0, 2.0 * q + 2.0), std::max(300.0, 4.0 * q + 4.0), q + 2.0};
+}
 
-  int dropped = 0;
-  for (TimedWindow& w : windows) {
-    // A window must be shorter than the period to be told from its complement.
-    w.end = std::min(w.end, w.start + period - 3.0 * period / 8192.0);
-    const double periodEnd = (std::floor(w.start / period) + 1.0) * period;
-    const bool acrossEnd = w.end > periodEnd;
-    // The plug-in reads a window across the period's end correctly only up to
-    // that end. While the aircraft is still on the same leg there, the part
-    // after the end is written as a window of its own from the period's start.
-    if (acrossEnd && w.end - periodEnd > 1.0 && SelectedLeg(plan.legs, period, 0) == w.leg) {
-      bool ok = EmitWindow(plan, w.cell, w.start, periodEnd, w.leg, w.arrival, out);
-      ok = EmitWindow(plan, w.cell, periodEnd, w.end, w.leg, w.arrival, out) && ok;
-      if (!ok) ++dropped;
-    } else if (!EmitWindow(plan, w.cell, w.start, w.end, w.leg, w.arrival, out)) {
-      ++dropped;
-    }
-  }
-  return dropped;
+int PlanWindows(const PlanCircuit& plan, std::vector<CellWindow>* out, WindowScratch& scratch) {
+  return CircuitWindows(plan, scratch).Build(out);
+}
+
+int PlanWindows(const PlanCircuit& plan, std::vector<CellWindow>* out) {
+  WindowScratchPtr scratch = MakeWindowScratch();
+  return PlanWindows(plan, out, *scratch);
 }
 
 }  // namespace schedule

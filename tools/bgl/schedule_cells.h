@@ -4,73 +4,77 @@
 // plug-in rebuilds its traffic from the windows of the 3 x 3 cells around the
 // user, picks each window's leg by the window's start and runs the arrival,
 // stand and departure only inside a window that holds the leg's arrival.
+//
+// A plan's windows cut its period into consecutive pieces: each window ends
+// with the packed time the next one starts with, so under the plug-in's
+// window test (a slot holds the seconds from its entry's start + 1 up to, not
+// including, its end; a window across the period's end holds both ends) no
+// second lies in two windows and a rebuild never places a plan twice. Where
+// the packed times can name the second before a boundary (periods of 1 and
+// 2 hours, some boundaries of 4 hours), the next window starts one packed
+// step earlier and every second lies in exactly one window; elsewhere the
+// boundary second itself lies in none.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
+
+#include "plugin/grid_cell.h"
+#include "tools/bgl/route_cells.h"
 
 namespace schedule {
 
-// A point in radians (longitude east positive), as the plug-in holds it.
-struct GeoPoint {
-  double latitude = 0.0;
-  double longitude = 0.0;
-};
-
-// Raw airport coordinates of the traffic file (nearest unit).
-int32_t RawLatitude(double degrees);   // units of 90/10001750 degree
-int32_t RawLongitude(double degrees);  // signed fraction of a turn, 360/2^32 degree
-// The position the plug-in computes from raw airport coordinates (degrees,
-// float minutes, back to radians).
-GeoPoint AirportPoint(int32_t rawLatitude, int32_t rawLongitude);
-
-struct Cell {
-  uint16_t column = 0;  // 0..383 eastward from 180 degrees west
-  uint16_t row = 0;     // 0..255 southward from the North Pole
-  bool operator==(const Cell&) const = default;
-};
-Cell CellOfPoint(const GeoPoint& point);
-
-// Great circle on the plug-in's sphere (1 nautical mile = 1 arc minute).
-void CourseAndDistance(const GeoPoint& from, const GeoPoint& to, double* distanceNm, double* courseRad);
-GeoPoint DestinationPoint(const GeoPoint& start, double distanceNm, double courseRad);
-
-// Where the route enters each cell it passes, in order, starting with the
-// departure cell at 0 nautical miles.
-struct CellCrossing {
-  Cell cell;
-  double fromNm = 0.0;
-};
-std::vector<CellCrossing> CellsAlongRoute(const GeoPoint& from, const GeoPoint& to);
-
+// One leg of a plan as the plug-in reads it back.
 struct PlanLeg {
-  uint32_t departSeconds = 0;  // as the plug-in unpacks them
-  uint32_t arriveSeconds = 0;
-  GeoPoint from;  // the previous leg's destination
-  GeoPoint to;
+  uint32_t departSeconds = 0;         // unpacked from the packed departure time
+  uint32_t arriveSeconds = 0;         // unpacked from the packed arrival time
+  const RouteCells* route = nullptr;  // from the previous leg's destination to this one's
+  GridCell destinationCell;           // the cell of the destination airport
 };
 
-struct PlanRoute {
+struct PlanCircuit {
   uint32_t planId = 0;
-  uint8_t periodCode = 6;
-  uint32_t cruiseKnots = 0;
-  std::vector<PlanLeg> legs;  // a closed circuit, in flying order
+  uint32_t periodCode = 6;        // 0..7
+  float cruiseSpeed = 0;          // feet per second, as the plug-in computes it from the knots
+  std::span<const PlanLeg> legs;  // a closed circuit, in flying order
 };
 
 struct CellWindow {
-  Cell cell;
-  uint32_t planId = 0;
+  GridCell cell;
   uint16_t start = 0;  // packed schedule times; end < start runs across the period's end
   uint16_t end = 0;
   int leg = 0;           // the leg the start selects
-  bool arrival = false;  // holds the leg's arrival, stand and next departure
+  bool arrival = false;  // holds the leg's arrival, the stand and the next departure + 900 s
 };
 
-// The leg the plug-in selects for a window starting at entrySeconds: the last
-// leg whose flight time holds it strictly, or -1. Times as unpacked.
-int SelectedLeg(const std::vector<PlanLeg>& legs, uint32_t periodSeconds, uint32_t entrySeconds);
+// The leg the plug-in selects for a window starting at entrySeconds (the
+// entry's start as unpacked): the last leg whose flight time holds it
+// strictly, or -1.
+int SelectedLeg(std::span<const PlanLeg> legs, uint32_t periodSeconds, uint32_t entrySeconds);
 
-// Appends the windows of one plan. Returns the number of windows left out
-// because no packed start within their time selects their leg (very short legs).
-int PlanWindows(const PlanRoute& plan, std::vector<CellWindow>* out);
+// The margins around the ground phases, from the period's packed-time
+// resolution q = period / 8192 seconds.
+struct WindowMargins {
+  double advance;  // an arrival window lasts this long past the next departure + 900 s (leg advance)
+  double inbound;  // an arrival window begins at least this long before the arrival
+  double guard;    // a boundary stays this far inside its leg
+};
+WindowMargins MarginsOfPeriod(uint32_t periodSeconds);
+
+// Reusable working space of PlanWindows.
+struct WindowScratch;
+struct WindowScratchDeleter {
+  void operator()(WindowScratch* scratch) const;
+};
+using WindowScratchPtr = std::unique_ptr<WindowScratch, WindowScratchDeleter>;
+WindowScratchPtr MakeWindowScratch();
+
+// Replaces *out with the windows of one plan, in time order from the end of
+// its last leg's arrival window. Returns the number of pieces the packed
+// times were too coarse to start on their own leg, which the window before
+// takes over. The plan must have passed the schedule checks.
+int PlanWindows(const PlanCircuit& plan, std::vector<CellWindow>* out, WindowScratch& scratch);
+int PlanWindows(const PlanCircuit& plan, std::vector<CellWindow>* out);
 
 }  // namespace schedule

@@ -1,28 +1,38 @@
 #include "tools/bgl/schedule_text.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <map>
-#include <set>
-#include <sstream>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
 
-#include "tools/bgl/schedule_times.h"
+#include "data/schedule_time.h"
+#include "diag/clock_text.h"
+#include "tools/bgl/file_reason.h"
 
 namespace schedule {
 namespace {
+
+// The longest hours a leg time may give: the checks then hold it to its period.
+constexpr uint32_t kMaxClockHours = 999;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Token {
   std::string text;
   bool quoted = false;
 };
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 // Splits a line into words; "..." is one word (\" and \\ inside it); '#'
 // outside quotes ends the line. Returns false on an unterminated quote.
-bool Tokenize(const std::string& line, std::vector<Token>* tokens) {
+bool Tokenize(std::string_view line, std::vector<Token>* tokens) {
   std::size_t i = 0;
   while (i < line.size()) {
-    char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
+    const char c = line[i];
+    if (IsBlank(c)) {
       ++i;
     } else if (c == '#') {
       break;
@@ -40,33 +50,31 @@ bool Tokenize(const std::string& line, std::vector<Token>* tokens) {
         token.text.push_back(q);
       }
       if (!closed) return false;
-      tokens->push_back(token);
+      tokens->push_back(std::move(token));
     } else {
-      Token token;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
-        token.text.push_back(line[i++]);
-      }
-      tokens->push_back(token);
+      const std::size_t begin = i;
+      while (i < line.size() && !IsBlank(line[i]) && line[i] != '#') ++i;
+      tokens->push_back(Token{std::string(line.substr(begin, i - begin)), false});
     }
   }
   return true;
 }
 
-std::optional<uint64_t> ParseUnsigned(const std::string& text) {
+std::optional<uint64_t> ParseUnsigned(std::string_view text) {
   uint64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
 }
 
-std::optional<int64_t> ParseSigned(const std::string& text) {
+std::optional<int64_t> ParseSigned(std::string_view text) {
   int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
 }
 
-std::optional<double> ParseDouble(const std::string& text) {
+std::optional<double> ParseDouble(std::string_view text) {
   double value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value)) {
@@ -76,16 +84,19 @@ std::optional<double> ParseDouble(const std::string& text) {
 }
 
 // Flight numbers: "101", "101-110", "101,103,120-125".
-std::optional<std::vector<uint32_t>> ParseFlightList(const std::string& text) {
+std::optional<std::vector<uint32_t>> ParseFlightList(std::string_view text) {
   std::vector<uint32_t> numbers;
-  std::stringstream items(text);
-  std::string item;
-  while (std::getline(items, item, ',')) {
-    std::size_t dash = item.find('-');
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t comma = text.find(',', at);
+    if (comma == std::string_view::npos) comma = text.size();
+    const std::string_view item = text.substr(at, comma - at);
+    const std::size_t dash = item.find('-');
     auto first = ParseUnsigned(item.substr(0, dash));
-    auto last = dash == std::string::npos ? first : ParseUnsigned(item.substr(dash + 1));
+    auto last = dash == std::string_view::npos ? first : ParseUnsigned(item.substr(dash + 1));
     if (!first || !last || *last < *first || *last > kMaxFlightNumber) return std::nullopt;
     for (uint64_t n = *first; n <= *last; ++n) numbers.push_back(static_cast<uint32_t>(n));
+    at = comma + 1;
   }
   if (numbers.empty()) return std::nullopt;
   return numbers;
@@ -94,22 +105,25 @@ std::optional<std::vector<uint32_t>> ParseFlightList(const std::string& text) {
 class LineParser {
  public:
   LineParser(const std::string& fileName, Schedule* schedule, std::vector<Error>* errors)
-      : fileName_(fileName), schedule_(schedule), errors_(errors) {}
+      : file_(std::make_shared<const std::string>(fileName)), schedule_(schedule), errors_(errors) {}
 
-  void Parse(int lineNumber, const std::string& line) {
-    at_ = SourceLine{fileName_, lineNumber};
-    std::vector<Token> tokens;
-    if (!Tokenize(line, &tokens)) return Fail("unterminated quoted text");
-    if (tokens.empty()) return;
-    const std::string& keyword = tokens[0].text;
+  SourceLine Source() const { return SourceLine{file_, 0}; }
+
+  void Parse(int lineNumber, std::string_view line) {
+    at_ = SourceLine{file_, lineNumber};
+    tokens_.clear();
+    if (!Tokenize(line, &tokens_)) return Fail("unterminated quoted text");
+    if (tokens_.empty()) return;
+    const std::string& keyword = tokens_[0].text;
     words_.clear();
     options_.clear();
-    for (std::size_t i = 1; i < tokens.size(); ++i) {
-      std::size_t eq = tokens[i].text.find('=');
-      if (!tokens[i].quoted && eq != std::string::npos && eq > 0) {
-        options_[tokens[i].text.substr(0, eq)] = tokens[i].text.substr(eq + 1);
+    for (std::size_t i = 1; i < tokens_.size(); ++i) {
+      const std::string& text = tokens_[i].text;
+      const std::size_t eq = text.find('=');
+      if (!tokens_[i].quoted && eq != std::string::npos && eq > 0) {
+        options_.push_back(Option{text.substr(0, eq), text.substr(eq + 1)});
       } else {
-        words_.push_back(tokens[i].text);
+        words_.push_back(text);
       }
     }
     if (keyword == "airport") return ParseAirport();
@@ -122,6 +136,14 @@ class LineParser {
   }
 
  private:
+  struct Option {
+    std::string name;
+    std::string value;
+  };
+
+  // Which record the following leg and node lines belong to.
+  enum class Owner { kNone, kPlan, kBadPlan, kPath, kBadPath };
+
   void Fail(const std::string& reason) { errors_->push_back(Error{at_, reason}); }
 
   bool Count(std::size_t wanted, const char* form) {
@@ -133,7 +155,7 @@ class LineParser {
   // Options not consumed by a record are typos.
   bool NoOptionsLeft() {
     if (options_.empty()) return true;
-    Fail("unknown option '" + options_.begin()->first + "'");
+    Fail("unknown option '" + options_.front().name + "'");
     return false;
   }
 
@@ -167,11 +189,14 @@ class LineParser {
   }
 
   std::optional<std::string> TakeOption(const char* name) {
-    auto it = options_.find(name);
-    if (it == options_.end()) return std::nullopt;
-    std::string value = it->second;
-    options_.erase(it);
-    return value;
+    for (auto it = options_.begin(); it != options_.end(); ++it) {
+      if (it->name == name) {
+        std::string value = std::move(it->value);
+        options_.erase(it);
+        return value;
+      }
+    }
+    return std::nullopt;
   }
 
   void ParseAirport() {
@@ -189,7 +214,7 @@ class LineParser {
     airport.latitudeDeg = *lat;
     airport.longitudeDeg = *lon;
     airport.elevationMetres = static_cast<int32_t>(*elevation);
-    schedule_->airports.push_back(airport);
+    schedule_->airports.push_back(std::move(airport));
   }
 
   void ParseAircraft() {
@@ -202,12 +227,12 @@ class LineParser {
     aircraft.id = *id;
     aircraft.cruiseKnots = *knots;
     aircraft.title = words_[2];
-    schedule_->aircraft.push_back(aircraft);
+    schedule_->aircraft.push_back(std::move(aircraft));
   }
 
   void ParsePlan() {
-    inPlan_ = false;
-    inPath_ = false;
+    // Until the line is known to be good, its legs belong to nothing.
+    owner_ = Owner::kBadPlan;
     Plan plan;
     plan.at = at_;
     plan.planFlag = TakeFlag("flag");
@@ -217,27 +242,29 @@ class LineParser {
     auto aircraft = Unsigned(words_[1], kMaxAircraftId, "aircraft id");
     std::string period = words_[3];
     if (!period.empty() && (period.back() == 'h' || period.back() == 'H')) period.pop_back();
-    auto hours = ParseUnsigned(period);
-    if (!hours || !PeriodCodeOfHours(static_cast<uint32_t>(*hours))) {
-      Fail("period '" + words_[3] + "' is not one of 1h, 2h, 4h, 6h, 8h, 12h, 24h, 168h");
-      hours.reset();
-    }
+    const auto parsedHours = ParseUnsigned(period);
+    const uint32_t hours =
+        parsedHours && *parsedHours <= 168 ? static_cast<uint32_t>(*parsedHours) : 0;  // 0 names no period
+    const bool periodKnown = PeriodCodeOfHours(hours) >= 0;
+    if (!periodKnown) Fail("period '" + words_[3] + "' is not one of 1h, 2h, 4h, 6h, 8h, 12h, 24h, 168h");
     if (percent) {
       auto value = Unsigned(*percent, 100, "percent");
       if (!value) return;
       plan.percent = *value;
     }
-    if (!NoOptionsLeft() || !id || !aircraft || !hours) return;
+    if (!NoOptionsLeft() || !id || !aircraft || !periodKnown) return;
     plan.planId = *id;
     plan.aircraftId = *aircraft;
     plan.tailNumber = words_[2];
-    plan.periodHours = static_cast<uint32_t>(*hours);
-    schedule_->plans.push_back(plan);
-    inPlan_ = true;
+    plan.periodHours = hours;
+    schedule_->plans.push_back(std::move(plan));
+    owner_ = Owner::kPlan;
   }
 
   void ParseLeg() {
-    if (!inPlan_) return Fail("leg outside a plan (a leg follows its plan line)");
+    if (owner_ != Owner::kPlan && owner_ != Owner::kBadPlan) {
+      return Fail("leg outside a plan (a leg follows its plan line)");
+    }
     Leg leg;
     leg.at = at_;
     leg.legFlag = TakeFlag("flag");
@@ -253,24 +280,23 @@ class LineParser {
     }
     auto flightLevel = Unsigned(level, kMaxFlightLevel, "flight level");
     auto flightNumber = Unsigned(words_[4], kMaxFlightNumber, "flight number");
-    if (!depart || !arrive || !flightLevel || !flightNumber) return;
+    if (!depart || !arrive || !flightLevel || !flightNumber || owner_ != Owner::kPlan) return;
     leg.departSeconds = *depart;
     leg.arriveSeconds = *arrive;
     leg.destination = words_[2];
     leg.flightLevel = *flightLevel;
     leg.flightNumber = *flightNumber;
-    schedule_->plans.back().legs.push_back(leg);
+    schedule_->plans.back().legs.push_back(std::move(leg));
   }
 
   void ParsePath() {
-    inPlan_ = false;
-    inPath_ = false;
+    owner_ = Owner::kBadPath;
     if (!Count(5, "path ICAO CODE FLIGHT_NUMBERS LATITUDE LONGITUDE") || !NoOptionsLeft()) return;
     Path path;
     path.at = at_;
     path.icao = words_[0];
     const std::string& code = words_[1];
-    if (code.size() != 1 || std::string("AaDd").find(code[0]) == std::string::npos) {
+    if (code.size() != 1 || std::string_view("AaDd").find(code[0]) == std::string_view::npos) {
       return Fail("path code '" + code + "' is not A, a (arrival) or D, d (departure)");
     }
     path.code = code[0];
@@ -279,18 +305,20 @@ class LineParser {
       return Fail("flight numbers '" + words_[2] + "' are not a list like 101,105-110 of numbers up to " +
                   std::to_string(kMaxFlightNumber));
     }
-    path.flightNumbers = *flights;
+    path.flightNumbers = std::move(*flights);
     auto lat = Degrees(words_[3], 90, "latitude");
     auto lon = Degrees(words_[4], 180, "longitude");
     if (!lat || !lon) return;
     path.latitudeDeg = *lat;
     path.longitudeDeg = *lon;
-    schedule_->paths.push_back(path);
-    inPath_ = true;
+    schedule_->paths.push_back(std::move(path));
+    owner_ = Owner::kPath;
   }
 
   void ParseNode() {
-    if (!inPath_) return Fail("node outside a path (a node follows its path line)");
+    if (owner_ != Owner::kPath && owner_ != Owner::kBadPath) {
+      return Fail("node outside a path (a node follows its path line)");
+    }
     Node node;
     node.at = at_;
     auto heading = TakeOption("heading");
@@ -320,193 +348,54 @@ class LineParser {
       if (!value) return;
       node.extraCode = *value;
     }
-    schedule_->paths.back().nodes.push_back(node);
+    if (owner_ == Owner::kPath) schedule_->paths.back().nodes.push_back(std::move(node));
   }
 
-  std::string fileName_;
+  std::shared_ptr<const std::string> file_;
   Schedule* schedule_;
   std::vector<Error>* errors_;
   SourceLine at_;
+  std::vector<Token> tokens_;
   std::vector<std::string> words_;
-  std::map<std::string, std::string> options_;
-  bool inPlan_ = false;
-  bool inPath_ = false;
+  std::vector<Option> options_;
+  Owner owner_ = Owner::kNone;
 };
-
-bool PlainCode(const std::string& code) {
-  if (code.empty() || code.size() > 4) return false;
-  for (char c : code) {
-    if (c <= ' ' || c > '~') return false;
-  }
-  return true;
-}
-
-// The plug-in finds airports case-insensitively in places and case-sensitively
-// in others, so codes are compared both ways.
-std::string Folded(const std::string& code) {
-  std::string out = code;
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-void ValidateCircuit(const Plan& plan, std::vector<Error>* errors) {
-  const uint8_t code = *PeriodCodeOfHours(plan.periodHours);
-  const uint32_t period = plan.periodHours * 3600;
-  for (const Leg& leg : plan.legs) {
-    for (uint32_t t : {leg.departSeconds, leg.arriveSeconds}) {
-      if (t >= period) {
-        errors->push_back(Error{leg.at, "time " + FormatClockTime(t) +
-                                            " is not within the plan's period of " +
-                                            std::to_string(plan.periodHours) + " hours"});
-        return;
-      }
-    }
-  }
-  // Walk the circuit as the packed times will read: every time later than
-  // the one before it, and the whole circuit within one period.
-  std::vector<uint32_t> times;
-  for (const Leg& leg : plan.legs) {
-    times.push_back(UnpackedSeconds(PackPeriodTime(leg.departSeconds, code)));
-    times.push_back(UnpackedSeconds(PackPeriodTime(leg.arriveSeconds, code)));
-  }
-  uint64_t elapsed = 0;
-  for (std::size_t i = 0; i + 1 < times.size(); ++i) {
-    uint64_t step = (times[i + 1] + uint64_t{period} - times[i]) % period;
-    const Leg& leg = plan.legs[(i + 1) / 2];
-    if (step == 0) {
-      errors->push_back(Error{leg.at, "leg times do not close the circuit: " +
-                                          std::string(i % 2 == 0 ? "arrival equals departure"
-                                                                 : "departure equals the previous arrival") +
-                                          " once packed into the period"});
-      return;
-    }
-    elapsed += step;
-  }
-  uint64_t closing = (times.front() + uint64_t{period} - times.back()) % period;
-  if (closing == 0 || elapsed + closing > period) {
-    errors->push_back(Error{plan.legs.back().at,
-                            "leg times do not close the circuit: the legs take longer than the plan's period "
-                            "of " +
-                                std::to_string(plan.periodHours) + " hours or run out of order"});
-  }
-}
 
 }  // namespace
 
-std::string FormatError(const Error& error) {
-  return error.at.file + ":" + std::to_string(error.at.line) + ": " + error.reason;
-}
-
 std::optional<uint32_t> ParseClockTime(const std::string& text) {
-  std::stringstream parts(text);
-  std::string item;
-  std::vector<uint64_t> values;
-  while (std::getline(parts, item, ':')) {
-    auto value = ParseUnsigned(item);
-    if (!value || item.size() > 3) return std::nullopt;
-    values.push_back(*value);
-  }
-  if (values.size() < 2 || values.size() > 3 || text.back() == ':') return std::nullopt;
-  if (values[1] > 59 || (values.size() == 3 && values[2] > 59) || values[0] > 999) return std::nullopt;
-  uint64_t seconds = values[0] * 3600 + values[1] * 60 + (values.size() == 3 ? values[2] : 0);
-  return static_cast<uint32_t>(seconds);
-}
-
-std::optional<uint8_t> PeriodCodeOfHours(uint32_t hours) {
-  static constexpr uint32_t kHours[8] = {1, 2, 4, 6, 8, 12, 24, 168};
-  for (uint8_t code = 0; code < 8; ++code) {
-    if (kHours[code] == hours) return code;
-  }
-  return std::nullopt;
+  return ParseClockText(text, kMaxClockHours);
 }
 
 void ParseSchedule(std::istream& in, const std::string& fileName, Schedule* schedule,
                    std::vector<Error>* errors) {
   LineParser parser(fileName, schedule, errors);
+  schedule->source = parser.Source();
   std::string line;
   int lineNumber = 0;
-  while (std::getline(in, line)) parser.Parse(++lineNumber, line);
+  while (std::getline(in, line)) {
+    std::string_view text = line;
+    if (lineNumber == 0 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      text.remove_prefix(kByteOrderMark.size());
+    }
+    parser.Parse(++lineNumber, text);
+  }
 }
 
-void ValidateSchedule(const Schedule& schedule, std::vector<Error>* errors) {
-  std::map<std::string, const Airport*> airports;  // by folded code
-  for (const Airport& airport : schedule.airports) {
-    if (!PlainCode(airport.icao)) {
-      errors->push_back(
-          Error{airport.at, "airport code '" + airport.icao + "' is not 1 to 4 printable characters"});
-      continue;
-    }
-    auto [it, fresh] = airports.emplace(Folded(airport.icao), &airport);
-    if (!fresh) {
-      errors->push_back(Error{airport.at, "airport '" + airport.icao + "' is already defined at line " +
-                                              std::to_string(it->second->at.line)});
-    }
+void ReadScheduleFile(const std::string& path, Schedule* schedule, std::vector<Error>* errors) {
+  schedule->source = SourceLine{path, 0};
+  const std::string unreadable = UnreadableFileReason(path);
+  if (!unreadable.empty()) {
+    errors->push_back(Error{SourceLine{path, 0}, unreadable});
+    return;
   }
-  auto knownAirport = [&](const std::string& code) {
-    auto it = airports.find(Folded(code));
-    return it != airports.end() && it->second->icao == code;
-  };
-
-  std::map<uint32_t, const Aircraft*> aircraft;
-  for (const Aircraft& a : schedule.aircraft) {
-    if (a.title.empty() || a.title.size() > kMaxTitleLength) {
-      errors->push_back(
-          Error{a.at, "title must have 1 to " + std::to_string(kMaxTitleLength) + " characters"});
-    } else if (a.title.find('\0') != std::string::npos) {
-      errors->push_back(Error{a.at, "title holds a NUL character"});
-    }
-    if (a.cruiseKnots == 0) errors->push_back(Error{a.at, "cruise speed must be above 0 knots"});
-    auto [it, fresh] = aircraft.emplace(a.id, &a);
-    if (!fresh) {
-      errors->push_back(Error{a.at, "aircraft " + std::to_string(a.id) + " is already defined at line " +
-                                        std::to_string(it->second->at.line)});
-    }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    errors->push_back(Error{SourceLine{path, 0}, std::string("cannot be opened: ") + std::strerror(errno)});
+    return;
   }
-
-  std::map<uint32_t, const Plan*> plans;
-  for (const Plan& plan : schedule.plans) {
-    auto [it, fresh] = plans.emplace(plan.planId, &plan);
-    if (!fresh) {
-      errors->push_back(Error{plan.at, "plan " + std::to_string(plan.planId) +
-                                           " is already defined at line " +
-                                           std::to_string(it->second->at.line)});
-    }
-    if (aircraft.count(plan.aircraftId) == 0) {
-      errors->push_back(Error{plan.at, "unknown aircraft " + std::to_string(plan.aircraftId)});
-    }
-    if (plan.tailNumber.empty() || plan.tailNumber.size() > kMaxTailLength) {
-      errors->push_back(Error{plan.at, "tail number '" + plan.tailNumber + "' must have 1 to 8 characters"});
-    }
-    if (plan.legs.size() < 2) {
-      errors->push_back(Error{plan.at, "a plan needs at least two legs: its legs form a closed circuit"});
-      continue;
-    }
-    if (plan.legs.size() > kMaxLegsPerPlan) {
-      errors->push_back(Error{plan.legs[kMaxLegsPerPlan].at,
-                              "more legs than fit: a plan holds at most " + std::to_string(kMaxLegsPerPlan)});
-      continue;
-    }
-    bool legsKnown = true;
-    for (std::size_t i = 0; i < plan.legs.size(); ++i) {
-      const Leg& leg = plan.legs[i];
-      const Leg& previous = plan.legs[(i + plan.legs.size() - 1) % plan.legs.size()];
-      if (!knownAirport(leg.destination)) {
-        errors->push_back(Error{leg.at, "unknown airport '" + leg.destination + "'"});
-        legsKnown = false;
-      } else if (leg.destination == previous.destination) {
-        errors->push_back(Error{leg.at, "leg flies from " + leg.destination + " to itself"});
-        legsKnown = false;
-      }
-    }
-    if (legsKnown) ValidateCircuit(plan, errors);
-  }
-
-  for (const Path& path : schedule.paths) {
-    if (!knownAirport(path.icao)) errors->push_back(Error{path.at, "unknown airport '" + path.icao + "'"});
-    if (path.nodes.empty()) errors->push_back(Error{path.at, "a path needs at least one node"});
-  }
+  ParseSchedule(in, path, schedule, errors);
+  if (in.bad()) errors->push_back(Error{SourceLine{path, 0}, "cannot be read to its end"});
 }
 
 }  // namespace schedule

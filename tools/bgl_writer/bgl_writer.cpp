@@ -1,18 +1,17 @@
 #include "tools/bgl_writer/bgl_writer.h"
 
 #include <bit>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
+
+#include "data/coordinates.h"
+#include "data/schedule_time.h"
+#include "tools/bgl_writer/data_set_write.h"
 
 namespace bgl {
 namespace {
-
-constexpr uint32_t kFileHeaderBytes = 168;
-constexpr uint32_t kSectionIndexBytes = 104;
-constexpr uint32_t kFirstSectionAt = kFileHeaderBytes + kSectionIndexBytes;
-constexpr uint32_t kRepeatPeriodHours[8] = {1, 2, 4, 6, 8, 12, 24, 168};
 
 void PutU8(Bytes& out, uint8_t v) { out.push_back(v); }
 void PutU16(Bytes& out, uint16_t v) {
@@ -34,15 +33,12 @@ void PutText(Bytes& out, const std::string& text, std::size_t width) {
 
 uint32_t Position(const Bytes& out) { return static_cast<uint32_t>(out.size()); }
 
-// A section header of headerBytes at the current end: bytes 0-3 the section
-// id, bytes 4-7 the position of the first record (right after the header).
-// Returns the header's position.
-uint32_t PutSectionHeader(Bytes& out, uint32_t sectionId, uint32_t headerBytes) {
-  const uint32_t at = Position(out);
+// A section header at the current end: bytes 0-3 the section id, bytes 4-7
+// the position of the first record (right after the header), zeros after.
+void PutSectionHeader(Bytes& out, uint32_t sectionId, uint32_t headerAt, uint32_t headerBytes) {
   PutU32(out, sectionId);
-  PutU32(out, at + headerBytes);
+  PutU32(out, headerAt + headerBytes);
   for (uint32_t i = 8; i < headerBytes; ++i) PutU8(out, 0);
-  return at;
 }
 
 struct Descriptor {
@@ -61,9 +57,10 @@ Descriptor Describe(const SectionOverride& o, std::size_t records, uint32_t head
   return d;
 }
 
-// descriptors: airports, aircraft, flight plans, cell schedules, taxi paths.
-void PutIndex(Bytes& out, uint32_t dataCount, const Descriptor (&descriptors)[5]) {
-  out.resize(kFileHeaderBytes, 0);
+// The file header (zeros) and the index: data count, then the descriptors of
+// the airports, aircraft, flight plans, cell schedules and taxi paths.
+Bytes HeadBytes(uint32_t dataCount, const Descriptor (&descriptors)[kSectionDescriptorCount]) {
+  Bytes out(kFileHeaderBytes, 0);
   PutU32(out, dataCount);
   for (const Descriptor& d : descriptors) {
     PutU32(out, d.recordCount);
@@ -72,58 +69,92 @@ void PutIndex(Bytes& out, uint32_t dataCount, const Descriptor (&descriptors)[5]
     PutU32(out, d.sectionId);
     PutU32(out, d.headerPosition);
   }
+  return out;
 }
 
-void PutAirport(Bytes& out, const Airport& a) {
-  PutText(out, a.icao, 4);
+// Writes one section (its header, then its records) and describes it.
+template <typename Record, typename PutRecord>
+Descriptor PutSection(Bytes& out, const std::vector<Record>& records, const SectionOverride& o,
+                      uint32_t headerBytes, PutRecord putRecord) {
+  const uint32_t headerAt = Position(out);
+  PutSectionHeader(out, o.sectionId, headerAt, headerBytes);
+  for (const Record& r : records) putRecord(out, r);
+  return Describe(o, records.size(), headerAt);
+}
+
+uint32_t Fit32(uint64_t value) {
+  if (value > std::numeric_limits<uint32_t>::max()) {
+    throw std::length_error("the file would be larger than the 4 GiB its 32-bit positions can address");
+  }
+  return static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
+uint16_t PackScheduleTime(uint32_t seconds, uint8_t periodCode) {
+  return ::PackScheduleTime(seconds, periodCode);
+}
+
+int32_t RawLatitude(double degrees) { return RawLatitudeOfDegrees(degrees); }
+
+int32_t RawLongitude(double degrees) { return RawLongitudeOfDegrees(degrees); }
+
+void AppendAirport(Bytes& out, const Airport& a) {
+  PutText(out, a.icao, kIcaoFieldBytes);
   PutI32(out, a.rawLatitude);
   PutI32(out, a.rawLongitude);
   PutI32(out, a.elevationMetres);
 }
 
-void PutAircraft(Bytes& out, const Aircraft& a) {
-  PutU32(out, a.recordSize.value_or(static_cast<uint32_t>(10 + a.title.size() + 1)));
+void AppendAircraft(Bytes& out, const Aircraft& a) {
+  PutU32(out, a.recordSize.value_or(static_cast<uint32_t>(AircraftRecordBytes(a.title.size()))));
   PutU32(out, a.id);
   PutU16(out, a.cruiseKnots);
   for (char c : a.title) PutU8(out, static_cast<uint8_t>(c));
   PutU8(out, 0);
 }
 
-void PutLeg(Bytes& out, const Leg& leg) {
+void AppendLeg(Bytes& out, const Leg& leg) {
   PutU16(out, leg.departTime);
   PutU16(out, leg.arriveTime);
-  PutText(out, leg.arriveIcao, 4);
-  const uint32_t packed = (static_cast<uint32_t>(leg.flightLevel) & 0x3FFu) |
-                          ((static_cast<uint32_t>(leg.flightNumber) & 0x3FFFu) << 10) |
-                          (leg.legFlag ? 1u << 24 : 0u) | (leg.spareFlag ? 1u << 25 : 0u);
-  PutU32(out, packed);
+  PutText(out, leg.arriveIcao, kIcaoFieldBytes);
+  PutU32(out,
+         EncodeLegWord(LegWord{leg.flightLevel, leg.flightNumber, static_cast<uint8_t>(leg.legFlag ? 1 : 0),
+                               static_cast<uint8_t>(leg.spareFlag ? 1 : 0)}));
 }
 
-void PutFlightPlan(Bytes& out, const FlightPlan& p) {
-  PutU32(out, p.recordSize.value_or(static_cast<uint32_t>(22 + 12 * p.legs.size())));
+void AppendFlightPlan(Bytes& out, const FlightPlan& p) {
+  PutU32(out, p.recordSize.value_or(static_cast<uint32_t>(FlightPlanRecordBytes(p.legs.size()))));
   PutU32(out, p.planId);
   PutU32(out, p.aircraftId);
-  PutText(out, p.tailNumber, 8);
-  const uint16_t packed =
-      static_cast<uint16_t>(p.percent | ((p.periodCode & 0xFu) << 8) | (p.planFlag ? 1u << 12 : 0u));
-  PutU16(out, packed);
-  for (const Leg& leg : p.legs) PutLeg(out, leg);
+  PutText(out, p.tailNumber, kTailNumberFieldBytes);
+  PutU16(out, EncodePlanWord(PlanWord{p.percent, p.periodCode, static_cast<uint8_t>(p.planFlag ? 1 : 0)}));
+  for (const Leg& leg : p.legs) AppendLeg(out, leg);
 }
 
-void PutCellSchedule(Bytes& out, const CellSchedule& c) {
-  PutU32(out, c.recordSize.value_or(static_cast<uint32_t>(8 + 8 * c.entries.size())));
-  PutU16(out, c.column);
-  PutU16(out, c.row);
-  for (const CellEntry& e : c.entries) {
-    PutU32(out, e.planId);
-    PutU16(out, e.windowStart);
-    PutU16(out, e.windowEnd);
-  }
+void AppendCellScheduleHead(Bytes& out, uint16_t column, uint16_t row, uint32_t entryCount) {
+  PutU32(out, static_cast<uint32_t>(CellScheduleRecordBytes(entryCount)));
+  PutU16(out, column);
+  PutU16(out, row);
 }
 
-void PutTaxiPath(Bytes& out, const TaxiPath& p) {
-  PutU32(out, p.recordSize.value_or(static_cast<uint32_t>(27 + 36 * p.nodes.size())));
-  PutText(out, p.icao, 4);
+void AppendCellEntry(Bytes& out, const CellEntry& e) {
+  PutU32(out, e.planId);
+  PutU16(out, e.windowStart);
+  PutU16(out, e.windowEnd);
+}
+
+void EncodeCellEntry(uint8_t* out, const CellEntry& e) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(e.planId >> (8 * i));
+  out[4] = static_cast<uint8_t>(e.windowStart);
+  out[5] = static_cast<uint8_t>(e.windowStart >> 8);
+  out[6] = static_cast<uint8_t>(e.windowEnd);
+  out[7] = static_cast<uint8_t>(e.windowEnd >> 8);
+}
+
+void AppendTaxiPath(Bytes& out, const TaxiPath& p) {
+  PutU32(out, p.recordSize.value_or(static_cast<uint32_t>(TaxiPathRecordBytes(p.nodes.size()))));
+  PutText(out, p.icao, kIcaoFieldBytes);
   PutU8(out, static_cast<uint8_t>(p.pathCode));
   PutU16(out, p.flightNumber);
   PutF64(out, p.latitude);
@@ -138,56 +169,83 @@ void PutTaxiPath(Bytes& out, const TaxiPath& p) {
   }
 }
 
-// Writes one section (its header, then its records) and describes it.
-template <typename Record, typename PutRecord>
-Descriptor PutSection(Bytes& out, const std::vector<Record>& records, const SectionOverride& o,
-                      uint32_t headerBytes, PutRecord putRecord) {
-  const uint32_t headerAt = PutSectionHeader(out, o.sectionId, headerBytes);
-  for (const Record& r : records) putRecord(out, r);
-  return Describe(o, records.size(), headerAt);
-}
-
-}  // namespace
-
-uint16_t PackScheduleTime(uint32_t seconds, uint8_t periodCode) {
-  const uint32_t code = periodCode & 7u;
-  const uint64_t period = static_cast<uint64_t>(kRepeatPeriodHours[code]) * 3600;
-  uint64_t fraction = (static_cast<uint64_t>(seconds) * 8192 + period / 2) / period;
-  if (fraction > 0x1FFF) fraction = 0x1FFF;
-  return static_cast<uint16_t>((code << 13) | fraction);
-}
-
-int32_t RawLatitude(double degrees) {
-  return static_cast<int32_t>(std::llround(degrees * 10001750.0 / 90.0));
-}
-
-int32_t RawLongitude(double degrees) {
-  const long long turns = std::llround(degrees * 4294967296.0 / 360.0);
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(turns)));
-}
-
 Bytes WriteTrafficFile(const TrafficFile& file) {
-  Bytes out;
-  out.resize(kFirstSectionAt, 0);
-  Descriptor d[5];
-  d[0] = PutSection(out, file.airports, file.airportSection, 8, PutAirport);
-  d[1] = PutSection(out, file.aircraft, file.aircraftSection, 8, PutAircraft);
-  d[2] = PutSection(out, file.flightPlans, file.planSection, 8, PutFlightPlan);
-  d[3] = PutSection(out, file.cellSchedules, file.cellSection, 8, PutCellSchedule);
-  Bytes head;
-  PutIndex(head, file.dataCount, d);
+  Bytes out(kFirstSectionOffset, 0);
+  Descriptor d[kSectionDescriptorCount];
+  auto putCell = [](Bytes& o, const CellSchedule& c) {
+    if (c.recordSize) {
+      PutU32(o, *c.recordSize);
+      PutU16(o, c.column);
+      PutU16(o, c.row);
+    } else {
+      AppendCellScheduleHead(o, c.column, c.row, static_cast<uint32_t>(c.entries.size()));
+    }
+    for (const CellEntry& e : c.entries) AppendCellEntry(o, e);
+  };
+  d[0] = PutSection(out, file.airports, file.airportSection, kTrafficSectionHeaderBytes, AppendAirport);
+  d[1] = PutSection(out, file.aircraft, file.aircraftSection, kTrafficSectionHeaderBytes, AppendAircraft);
+  d[2] = PutSection(out, file.flightPlans, file.planSection, kTrafficSectionHeaderBytes, AppendFlightPlan);
+  d[3] = PutSection(out, file.cellSchedules, file.cellSection, kTrafficSectionHeaderBytes, putCell);
+  const Bytes head = HeadBytes(file.dataCount, d);
   std::copy(head.begin(), head.end(), out.begin());
   return out;
 }
 
 Bytes WriteTaxiFile(const TaxiFile& file) {
-  Bytes out;
-  out.resize(kFirstSectionAt, 0);
-  Descriptor d[5];
-  d[4] = PutSection(out, file.paths, file.pathSection, 12, PutTaxiPath);
-  Bytes head;
-  PutIndex(head, 0, d);
+  Bytes out(kFirstSectionOffset, 0);
+  Descriptor d[kSectionDescriptorCount];
+  d[4] = PutSection(out, file.paths, file.pathSection, kTaxiSectionHeaderBytes, AppendTaxiPath);
+  const Bytes head = HeadBytes(0, d);
   std::copy(head.begin(), head.end(), out.begin());
+  return out;
+}
+
+FileLayout FileLayout::Traffic(const SectionSize& airports, const SectionSize& aircraft,
+                               const SectionSize& flightPlans, const SectionSize& cellSchedules,
+                               uint32_t dataCount) {
+  FileLayout layout;
+  layout.dataCount_ = dataCount;
+  uint64_t at = kFirstSectionOffset;
+  const SectionSize* sizes[] = {&airports, &aircraft, &flightPlans, &cellSchedules};
+  for (int i = 0; i < 4; ++i) {
+    Section& s = layout.sections_[i];
+    s.present = true;
+    s.records = sizes[i]->records;
+    s.headerPosition = Fit32(at);
+    s.headerBytes = kTrafficSectionHeaderBytes;
+    at += kTrafficSectionHeaderBytes + sizes[i]->bytes;
+  }
+  Fit32(at);
+  layout.fileBytes_ = at;
+  return layout;
+}
+
+FileLayout FileLayout::Taxi(const SectionSize& paths) {
+  FileLayout layout;
+  Section& s = layout.sections_[4];
+  s.present = true;
+  s.records = paths.records;
+  s.headerPosition = kFirstSectionOffset;
+  s.headerBytes = kTaxiSectionHeaderBytes;
+  layout.fileBytes_ = kFirstSectionOffset + kTaxiSectionHeaderBytes + paths.bytes;
+  Fit32(layout.fileBytes_);
+  return layout;
+}
+
+Bytes FileLayout::Head() const {
+  Descriptor d[kSectionDescriptorCount];
+  for (uint32_t i = 0; i < kSectionDescriptorCount; ++i) {
+    if (!sections_[i].present) continue;
+    d[i].recordCount = sections_[i].records;
+    d[i].headerPosition = sections_[i].headerPosition;
+  }
+  return HeadBytes(dataCount_, d);
+}
+
+Bytes FileLayout::SectionHeader(int section) const {
+  const Section& s = sections_[section];
+  Bytes out;
+  PutSectionHeader(out, 0, s.headerPosition, s.headerBytes);
   return out;
 }
 
@@ -203,9 +261,12 @@ void SaveFile(const std::string& path, const Bytes& bytes) {
 }
 
 void SaveDataSet(const std::string& rootDir, const TrafficFile& traffic, const TaxiFile& taxi) {
-  const std::filesystem::path database = std::filesystem::path(rootDir.empty() ? "." : rootDir) / "database";
-  SaveFile((database / "traffic.bgl").string(), WriteTrafficFile(traffic));
-  SaveFile((database / "taxipark.bgl").string(), WriteTaxiFile(taxi));
+  DataSetWrite write(rootDir);
+  const Bytes trafficBytes = WriteTrafficFile(traffic);
+  const Bytes taxiBytes = WriteTaxiFile(taxi);
+  write.Traffic().Write(trafficBytes.data(), trafficBytes.size());
+  write.Taxi().Write(taxiBytes.data(), taxiBytes.size());
+  write.Commit();
 }
 
 }  // namespace bgl
