@@ -213,7 +213,7 @@ TEST_F(CompileFolder, AnyNumberOfWorkersWritesTheSameBytes) {
 }
 
 // The bundled world and the small example of the README and the format notes
-// compile without a single timing warning.
+// compile without a single timing warning and check without a finding.
 TEST_F(CompileFolder, TheDocumentedExamplesFitTheirCruise) {
   std::vector<std::pair<std::string, std::string>> examples;
   for (const char* doc : {"README.md", "docs/schedule-format.md"}) {
@@ -230,13 +230,15 @@ TEST_F(CompileFolder, TheDocumentedExamplesFitTheirCruise) {
   examples.emplace_back("examples/alpine_hub.txt", std::string((std::istreambuf_iterator<char>(world)), {}));
   for (const auto& [name, text] : examples) {
     const schedule::Schedule s = Parsed(text);
-    bgl::BytesSink traffic, taxi;
     schedule::CompileReport report;
-    ASSERT_TRUE(schedule::CompileToSinks(s, traffic, taxi, {}, &report)) << name;
+    ASSERT_TRUE(schedule::CompileDataSet(s, root_.string(), {}, &report)) << name;
     EXPECT_EQ(report.mergedWindows, 0) << name;
     for (const schedule::TimingNote& note : report.timing) {
       ADD_FAILURE() << name << ": " << schedule::FormatTimingWarning(s, note);
     }
+    const bgl_cli::DataSetLoad set = bgl_cli::LoadDataSet(root_.string());
+    for (const bgl_cli::Finding& f : bgl_cli::CheckDataSet(set))
+      ADD_FAILURE() << name << ": " << bgl_cli::FindingLine(f);
   }
 }
 

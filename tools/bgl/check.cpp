@@ -20,10 +20,9 @@ struct CheckRequest {
 };
 
 // "3 findings in ROOT: 2 no-arrival-path, 1 unknown-aircraft"
-std::string Totals(const std::vector<Finding>& findings, const std::map<std::string, std::size_t>& byCode,
+std::string Totals(std::size_t count, const std::map<std::string, std::size_t>& byCode,
                    const std::string& root) {
-  std::string text =
-      std::to_string(findings.size()) + (findings.size() == 1 ? " finding" : " findings") + " in " + root;
+  std::string text = std::to_string(count) + (count == 1 ? " finding" : " findings") + " in " + root;
   const char* separator = ": ";
   for (const auto& [code, count] : byCode) {
     text += separator + std::to_string(count) + " " + code;
@@ -40,34 +39,47 @@ nlohmann::ordered_json FileJson(const FileLoad& load) {
   return file;
 }
 
+nlohmann::ordered_json FindingJson(const Finding& f) {
+  return {
+      {"code", f.code}, {"file", f.file}, {"record", f.record}, {"problem", f.problem}, {"effect", f.effect}};
+}
+
+std::string Dumped(const nlohmann::ordered_json& value, int indent) {
+  return value.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// Findings go out as they are found, so a large data set's are never all held.
 int RunCheck(const CheckRequest& request) {
   const DataSetLoad set = LoadDataSet(request.root);
   CheckOptions options;
   options.progress = !request.json && isatty(STDERR_FILENO) != 0;
-  const std::vector<Finding> findings = CheckDataSet(set, options);
   std::map<std::string, std::size_t> byCode;
-  for (const Finding& finding : findings) ++byCode[finding.code];
+  std::size_t count = 0;
   if (request.json) {
-    nlohmann::ordered_json out;
-    out["root"] = request.root;
-    out["traffic"] = FileJson(set.traffic);
-    out["taxi"] = FileJson(set.taxi);
-    out["findings"] = nlohmann::ordered_json::array();
-    for (const Finding& f : findings) {
-      out["findings"].push_back({{"code", f.code},
-                                 {"file", f.file},
-                                 {"record", f.record},
-                                 {"problem", f.problem},
-                                 {"effect", f.effect}});
-    }
-    out["totals"] = byCode;
-    out["count"] = findings.size();
-    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
-  } else {
-    for (const Finding& finding : findings) std::cout << FindingLine(finding) << "\n";
+    nlohmann::ordered_json head;
+    head["root"] = request.root;
+    head["traffic"] = FileJson(set.traffic);
+    head["taxi"] = FileJson(set.taxi);
+    const std::string text = Dumped(head, 2);
+    std::cout << text.substr(0, text.size() - 2) << ",\n  \"findings\": [";
   }
-  std::cerr << "wendrel-bgl check: " << Totals(findings, byCode, request.root) << "\n";
-  return findings.empty() ? kExitDone : kExitFailure;
+  CheckDataSet(set, options, [&](Finding&& finding) {
+    ++byCode[finding.code];
+    if (request.json) {
+      std::cout << (count == 0 ? "\n    " : ",\n    ") << Dumped(FindingJson(finding), -1);
+    } else {
+      std::cout << FindingLine(finding) << "\n";
+    }
+    ++count;
+  });
+  if (request.json) {
+    nlohmann::ordered_json totals(byCode);
+    std::cout << (count == 0 ? "]" : "\n  ]") << ",\n  \"totals\": " << Dumped(totals, -1)
+              << ",\n  \"count\": " << count << "\n}\n";
+  }
+  std::cout.flush();
+  std::cerr << "wendrel-bgl check: " << Totals(count, byCode, request.root) << "\n";
+  return count == 0 ? kExitDone : kExitFailure;
 }
 
 }  // namespace

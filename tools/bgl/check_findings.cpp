@@ -69,10 +69,11 @@ std::string CodeText(const char* field) { return std::string(field, strnlen(fiel
 
 // One held stretch of a window, in seconds of the period, both ends held.
 struct HeldSpan {
+  uint32_t plan = 0;  // in the order the plans' first windows appear
   uint32_t from = 0;
   uint32_t to = 0;
-  const CellSchedule* cell = nullptr;
-  int entry = 0;
+  uint32_t cell = 0;   // index into the first cell schedules
+  uint32_t entry = 0;  // within its cell schedule
 };
 
 // Progress on standard error while a large data set is checked, on a terminal only.
@@ -100,10 +101,10 @@ class CheckProgress {
 
 class Checker {
  public:
-  Checker(const DataSetLoad& set, const CheckOptions& options)
-      : set_(set), data_(*set.manager), progress_(options.progress) {}
+  Checker(const DataSetLoad& set, const CheckOptions& options, const FindingSink& sink)
+      : set_(set), data_(*set.manager), progress_(options.progress), sink_(sink) {}
 
-  std::vector<Finding> Run() {
+  void Run() {
     CheckFile(set_.traffic, kTrafficName);
     CheckFile(set_.taxi, kTaxiName);
     CheckTrafficSizes();
@@ -114,12 +115,11 @@ class Checker {
     CheckPlans();
     CheckCells();
     progress_.Done();
-    return std::move(findings_);
   }
 
  private:
   void Add(const char* code, const char* file, std::string record, std::string problem, std::string effect) {
-    findings_.push_back({code, file, std::move(record), std::move(problem), std::move(effect)});
+    sink_(Finding{code, file, std::move(record), std::move(problem), std::move(effect)});
   }
 
   // --- the files themselves -------------------------------------------------
@@ -393,6 +393,7 @@ class Checker {
   // --- cell schedules -------------------------------------------------------
 
   void CheckCells() {
+    PlaceHeldSpans();
     std::map<std::pair<uint16_t, uint16_t>, int> seen;
     std::size_t total = 0, done = 0;
     for (const CellSchedule* cell = data_.cellSchedules; cell != nullptr; cell = cell->next) ++total;
@@ -406,6 +407,7 @@ class Checker {
             "only the first is used: the entries of this one never show");
         continue;
       }
+      ++cellOrdinal_;
       int index = 0;
       for (const CellEntry* entry = cell->entries; entry != nullptr; entry = entry->next, ++index) {
         CheckEntry(*cell, *entry, index);
@@ -415,45 +417,82 @@ class Checker {
   }
 
   void CheckEntry(const CellSchedule& cell, const CellEntry& entry, int index) {
-    const std::string name = CellName(cell) + " entry " + std::to_string(index);
+    auto name = [&] { return CellName(cell) + " entry " + std::to_string(index); };
     // A matching leg overwrites departTime with a time within the period,
     // which never reaches this marker.
     constexpr uint32_t kNoLeg = std::numeric_limits<uint32_t>::max();
-    TrafficSlot slot;
+    TrafficSlot& slot = slot_;
     slot.departTime = kNoLeg;
-    const FlightPlan* head = PlanHead(entry.planId);
+    slot.periodHours = 0;
+    // The entry's plan as the first pass found it, in the order of the entries.
+    const uint32_t ordinal = entryPlan_[nextEntry_++];
+    const FlightPlan* head = ordinal != kNoPlan ? heldPlans_[ordinal] : nullptr;
     if (SelectLeg(head, entry.planId, entry.windowStart, slot) == kPlanNotFound) {
-      Add("missing-plan", kTrafficName, name, "plan " + std::to_string(entry.planId) + " is not in the file",
-          "this slot never shows");
+      Add("missing-plan", kTrafficName, name(),
+          "plan " + std::to_string(entry.planId) + " is not in the file", "this slot never shows");
       return;
     }
     if (slot.periodHours == 0) return;
     if (slot.departTime == kNoLeg) {
       Add("no-leg", kTrafficName,
-          name + " (plan " + std::to_string(entry.planId) + " " + Quoted(slot.tailNumber, 8) + ")",
+          name() + " (plan " + std::to_string(entry.planId) + " " + Quoted(slot.tailNumber, 8) + ")",
           "window start " + ClockText(entry.windowStart) +
               " lies inside no leg of the plan (a leg holds the times strictly between its departure and "
               "arrival)",
           "this slot never shows");
       return;
     }
-    NoteHeldSeconds(cell, entry, index, *head, slot.periodHours * 3600u);
+    NoteHeldSeconds(entry, static_cast<uint32_t>(index), ordinal, slot.periodHours * 3600u);
+  }
+
+  // How many stretches an entry can hold: a plain window one, a window
+  // across the period's end two, an empty one none.
+  static uint32_t StretchesOf(const CellEntry& entry) {
+    const uint32_t ws = SlotWindowStart(entry.windowStart);
+    return ws < entry.windowEnd ? 1 : (ws > entry.windowEnd ? 2 : 0);
+  }
+
+  // Room for every plan's stretches side by side, counted before the entries
+  // are checked, so each stretch goes straight to its plan's run.
+  void PlaceHeldSpans() {
+    std::map<std::pair<uint16_t, uint16_t>, bool> seen;
+    std::vector<uint32_t> count;
+    for (const CellSchedule* cell = data_.cellSchedules; cell != nullptr; cell = cell->next) {
+      if (!seen.emplace(std::make_pair(cell->cellColumn, cell->cellRow), true).second) continue;
+      cells_.push_back(cell);
+      for (const CellEntry* entry = cell->entries; entry != nullptr; entry = entry->next) {
+        const FlightPlan* plan = PlanHead(entry->planId);
+        if (plan == nullptr) {
+          entryPlan_.push_back(kNoPlan);
+          continue;
+        }
+        auto [it, fresh] = planOrdinal_.emplace(plan, static_cast<uint32_t>(heldPlans_.size()));
+        if (fresh) {
+          heldPlans_.push_back(plan);
+          count.push_back(0);
+        }
+        entryPlan_.push_back(it->second);
+        count[it->second] += StretchesOf(*entry);
+      }
+    }
+    spanStart_.assign(heldPlans_.size() + 1, 0);
+    for (std::size_t p = 0; p < heldPlans_.size(); ++p) spanStart_[p + 1] = spanStart_[p] + count[p];
+    spanEnd_.assign(spanStart_.begin(), spanStart_.end() - 1);
+    spans_.resize(spanStart_.back());
   }
 
   // The seconds a slot of the entry is placed in (the placement pass's
   // window test), as one or two stretches.
-  void NoteHeldSeconds(const CellSchedule& cell, const CellEntry& entry, int index, const FlightPlan& plan,
-                       uint32_t period) {
+  void NoteHeldSeconds(const CellEntry& entry, uint32_t index, uint32_t ordinal, uint32_t period) {
+    const auto cell = static_cast<uint32_t>(cellOrdinal_ - 1);
     const uint32_t ws = SlotWindowStart(entry.windowStart);
     const uint32_t we = entry.windowEnd;
-    auto [it, fresh] = heldIndex_.emplace(&plan, held_.size());
-    if (fresh) held_.emplace_back(&plan, std::vector<HeldSpan>());
-    std::vector<HeldSpan>& spans = held_[it->second].second;
+    std::size_t& at = spanEnd_[ordinal];
     if (ws <= we) {
-      if (ws < we) spans.push_back(HeldSpan{ws, we - 1, &cell, index});
+      if (ws < we) spans_[at++] = HeldSpan{ordinal, ws, we - 1, cell, index};
     } else {
-      spans.push_back(HeldSpan{ws, period, &cell, index});
-      spans.push_back(HeldSpan{0, we, &cell, index});
+      spans_[at++] = HeldSpan{ordinal, ws, period, cell, index};
+      spans_[at++] = HeldSpan{ordinal, 0, we, cell, index};
     }
   }
 
@@ -464,30 +503,30 @@ class Checker {
   // Two windows of one plan that hold the same second, in cells one user's
   // 3 x 3 block can hold both of: a rebuild in that second places the plan twice.
   void CheckOverlaps() {
-    for (auto& [plan, spans] : held_) {
-      std::sort(spans.begin(), spans.end(),
-                [](const HeldSpan& a, const HeldSpan& b) { return a.from < b.from; });
+    for (std::size_t p = 0; p < heldPlans_.size(); ++p) {
+      // Stretches of entries that select no leg never filled their room.
+      const auto first = spans_.begin() + static_cast<std::ptrdiff_t>(spanStart_[p]);
+      const auto last = spans_.begin() + static_cast<std::ptrdiff_t>(spanEnd_[p]);
+      std::sort(first, last, [](const HeldSpan& a, const HeldSpan& b) { return a.from < b.from; });
       int pairs = 0;
       const HeldSpan* firstA = nullptr;
       const HeldSpan* firstB = nullptr;
-      for (std::size_t i = 0; i < spans.size(); ++i) {
-        for (std::size_t j = i + 1; j < spans.size() && spans[j].from <= spans[i].to; ++j) {
-          const HeldSpan& a = spans[i];
-          const HeldSpan& b = spans[j];
-          if (a.cell == b.cell && a.entry == b.entry) continue;  // the two stretches of one window
-          if (!Near(*a.cell, *b.cell)) continue;
+      for (auto i = first; i != last; ++i) {
+        for (auto j = i + 1; j != last && j->from <= i->to; ++j) {
+          if (i->cell == j->cell && i->entry == j->entry) continue;  // the two stretches of one window
+          if (!Near(*cells_[i->cell], *cells_[j->cell])) continue;
           if (pairs++ == 0) {
-            firstA = &a;
-            firstB = &b;
+            firstA = &*i;
+            firstB = &*j;
           }
         }
       }
       if (pairs == 0) continue;
       const uint32_t from = std::max(firstA->from, firstB->from);
       const uint32_t to = std::min(firstA->to, firstB->to);
-      Add("overlapping-windows", kTrafficName, PlanName(*plan),
-          CellName(*firstA->cell) + " entry " + std::to_string(firstA->entry) + " and " +
-              CellName(*firstB->cell) + " entry " + std::to_string(firstB->entry) + " both hold " +
+      Add("overlapping-windows", kTrafficName, PlanName(*heldPlans_[p]),
+          CellName(*cells_[firstA->cell]) + " entry " + std::to_string(firstA->entry) + " and " +
+              CellName(*cells_[firstB->cell]) + " entry " + std::to_string(firstB->entry) + " both hold " +
               ClockText(from) + (to > from ? " to " + ClockText(to) : std::string()) +
               (pairs > 1 ? " (" + std::to_string(pairs) + " such pairs)" : ""),
           "a rebuild then places the aircraft twice: two objects with one tail number");
@@ -497,15 +536,23 @@ class Checker {
   const DataSetLoad& set_;
   const TrafficManager& data_;
   CheckProgress progress_;
-  std::vector<Finding> findings_;
+  const FindingSink& sink_;
   std::unordered_map<uint32_t, const FlightPlan*> firstPlan_;
   std::unordered_map<uint32_t, const AircraftRecord*> firstAircraft_;
   std::unordered_map<std::string, const TaxiPath*> firstPath_;
   std::unordered_map<std::string, const TaxiPath*> firstPathIgnoringCase_;
   std::unordered_map<std::string, const AirportRecord*> airportIgnoringCase_;
   // The held seconds of every plan's windows, plans in the order their first window appears.
-  std::unordered_map<const FlightPlan*, std::size_t> heldIndex_;
-  std::vector<std::pair<const FlightPlan*, std::vector<HeldSpan>>> held_;
+  std::vector<const CellSchedule*> cells_;  // the first schedule of each cell, in file order
+  std::unordered_map<const FlightPlan*, uint32_t> planOrdinal_;
+  std::vector<const FlightPlan*> heldPlans_;
+  std::vector<HeldSpan> spans_;
+  std::vector<std::size_t> spanStart_, spanEnd_;  // each plan's run in spans_, and how far it is filled
+  std::size_t cellOrdinal_ = 0;
+  static constexpr uint32_t kNoPlan = std::numeric_limits<uint32_t>::max();
+  std::vector<uint32_t> entryPlan_;  // each first schedule's entry's plan ordinal, in file order
+  std::size_t nextEntry_ = 0;
+  TrafficSlot slot_;  // reused by every leg selection
 };
 
 }  // namespace
@@ -515,8 +562,14 @@ std::string FindingLine(const Finding& finding) {
          "; in the simulator: " + finding.effect + " [" + finding.code + "]";
 }
 
+void CheckDataSet(const DataSetLoad& set, const CheckOptions& options, const FindingSink& sink) {
+  Checker(set, options, sink).Run();
+}
+
 std::vector<Finding> CheckDataSet(const DataSetLoad& set, const CheckOptions& options) {
-  return Checker(set, options).Run();
+  std::vector<Finding> findings;
+  CheckDataSet(set, options, [&findings](Finding&& f) { findings.push_back(std::move(f)); });
+  return findings;
 }
 
 }  // namespace bgl_cli

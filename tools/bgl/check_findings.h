@@ -3,6 +3,7 @@
 // The lint of a data set: what the plug-in will do with the data that a
 // traffic designer would not expect, one finding per record concerned.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,9 @@ struct CheckOptions {
 // of the data set, not with its square: every lookup the plug-in makes by
 // walking a list starts at the first match, found through an index.
 std::vector<Finding> CheckDataSet(const DataSetLoad& set, const CheckOptions& options = {});
+
+// The same, each finding handed to sink as it is found, in the same order.
+using FindingSink = std::function<void(Finding&&)>;
+void CheckDataSet(const DataSetLoad& set, const CheckOptions& options, const FindingSink& sink);
 
 }  // namespace bgl_cli

@@ -68,7 +68,6 @@ bgl::TaxiPath BuildPath(const Path& path, const std::string& icao) {
 
 struct CellCounts {
   std::vector<uint32_t> perCell = std::vector<uint32_t>(kCellCount, 0);
-  std::vector<TimingNote> timing;
   int merged = 0;
   std::size_t windows = 0;
 };
@@ -132,7 +131,6 @@ class DataFileBuilder {
         counts.merged += PlanWindows(prepared_.Circuit(p), &windows, *scratch);
         for (const CellWindow& window : windows) ++counts.perCell[CellIndex(window.cell)];
         counts.windows += windows.size();
-        NoteTiming(p, counts.timing);
         if ((p & 255) == 255) progress_.Add(w, 256);
       }
       progress_.Add(w, (range.last - range.first) % 256);
@@ -151,19 +149,28 @@ class DataFileBuilder {
     for (CellCounts& counts : counts_) {
       report_.mergedWindows += counts.merged;
       report_.windows += counts.windows;
-      for (TimingNote& note : counts.timing) report_.timing.push_back(note);
     }
     counts_.clear();
+    NoteTiming();
   }
 
-  void NoteTiming(std::size_t p, std::vector<TimingNote>& out) const {
-    const PreparedSchedule::PlanEntry& plan = prepared_.plans[p];
-    const uint32_t period = PeriodSecondsOfCode(plan.periodCode);
-    for (uint32_t k = 0; k < plan.legCount; ++k) {
-      const PlanLeg& leg = prepared_.legs[plan.firstLeg + k];
-      const LegTiming timing =
-          TimeLeg(leg.route->distanceNm, plan.cruiseSpeed, leg.departSeconds, leg.arriveSeconds, period);
-      if (timing.OutsideTolerance()) out.push_back(TimingNote{static_cast<uint32_t>(p), k, timing});
+  // The legs whose cruise does not fit their arrival: counted, then kept.
+  void NoteTiming() {
+    for (int keep = 0; keep < 2; ++keep) {
+      std::size_t count = 0;
+      for (std::size_t p = 0; p < prepared_.plans.size(); ++p) {
+        const PreparedSchedule::PlanEntry& plan = prepared_.plans[p];
+        const uint32_t period = PeriodSecondsOfCode(plan.periodCode);
+        for (uint32_t k = 0; k < plan.legCount; ++k) {
+          const PlanLeg& leg = prepared_.legs[plan.firstLeg + k];
+          const LegTiming timing =
+              TimeLeg(leg.route->distanceNm, plan.cruiseSpeed, leg.departSeconds, leg.arriveSeconds, period);
+          if (!timing.OutsideTolerance()) continue;
+          ++count;
+          if (keep == 1) report_.timing.push_back(TimingNote{static_cast<uint32_t>(p), k, timing});
+        }
+      }
+      if (keep == 0) report_.timing.reserve(count);
     }
   }
 
