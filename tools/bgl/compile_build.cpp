@@ -94,9 +94,8 @@ class DataFileBuilder {
  public:
   DataFileBuilder(const Schedule& schedule, const CompileOptions& options, CompileReport& report)
       : schedule_(schedule),
-        options_(options),
         report_(report),
-        workers_(WorkerCount(options.jobs, schedule.plans.size() / 64 + 1)),
+        workers_(WorkerCount(options.jobs, schedule.plans.size())),
         prepared_(PrepareSchedule(schedule, workers_)),
         lookup_(schedule.airports),
         progress_(options, 2 * schedule.plans.size()) {
@@ -305,7 +304,6 @@ class DataFileBuilder {
   }
 
   const Schedule& schedule_;
-  const CompileOptions& options_;
   CompileReport& report_;
   unsigned workers_;
   PreparedSchedule prepared_;

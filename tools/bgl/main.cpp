@@ -10,7 +10,9 @@
 #include "tools/bgl/commands.h"
 #include "wt_version.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   CLI::App app{"wendrel-bgl: compile, dump and check wendrel-traffic data files"};
   app.name("wendrel-bgl");
   app.set_version_flag("--version", "wendrel-bgl " WT_VERSION, "Print the version and exit");
@@ -30,10 +32,20 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     app.exit(e);
     return bgl_cli::kExitCommandLine;
+  }
+  return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
   } catch (const std::exception& e) {
     // A command that could not finish (out of memory, say).
     std::cerr << "wendrel-bgl: error: " << e.what() << "\n";
-    return bgl_cli::kExitFailure;
+  } catch (...) {
+    std::cerr << "wendrel-bgl: error\n";
   }
-  return exitCode;
+  return bgl_cli::kExitFailure;
 }
