@@ -17,6 +17,7 @@
 #include "data/schedule_time.h"
 #include "data/traffic_database.h"
 #include "data/traffic_file.h"
+#include "diag/clock_text.h"
 #include "host/host_services.h"
 #include "motion/angles.h"
 #include "motion/route_geometry.h"
@@ -100,10 +101,7 @@ schedule::Schedule RandomWorld(unsigned seed, int plans) {
     for (int i = 0; i < stops; ++i) {
       const double arrive = t + std::max(flight[i] * scale, period / 8192.0 * 6 + 60);
       auto clock = [&](double seconds) {
-        const long s = std::lround(seconds) % static_cast<long>(period);
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-        return std::string(buffer);
+        return ClockText(static_cast<uint32_t>(std::lround(seconds) % static_cast<long>(period)));
       };
       text << "  leg " << clock(t) << " " << clock(arrive) << " A" << visit[i] << " 300 " << i << "\n";
       t = arrive + ground;
@@ -195,7 +193,9 @@ void ExpectWindowsCutThePeriod(const CompiledWorld& world, uint32_t planId, cons
     }
   }
   // Periods whose packed step is under a second cut without a gap.
-  if (period <= 7200) EXPECT_EQ(uncovered, 0) << what << " plan " << planId;
+  if (period <= 7200) {
+    EXPECT_EQ(uncovered, 0) << what << " plan " << planId;
+  }
   EXPECT_LE(uncovered, static_cast<int>(entries.size())) << what << " plan " << planId;
 }
 
