@@ -10,7 +10,7 @@ namespace sim {
 
 inline constexpr double kFeetPerArcMinute = kFeetPerNauticalMile;
 inline constexpr double kPi = 3.141592653589793;
-inline constexpr double kArcSecondsPerRadian = 648000.0 / kPi;
+inline constexpr double kArcSecondsPerRadian = kArcSecondsPerHalfTurn / kPi;
 inline constexpr double kEarthRadiusFeet = kFeetPerArcMinute * 10800.0 / kPi;
 inline constexpr double kFullCircleArcSeconds = kArcSecondsPerTurn;
 

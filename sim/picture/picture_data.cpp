@@ -96,8 +96,9 @@ void ArrangePictures(const RunRecord& run, const PictureOptions& options, Pictur
   data->cells.clear();
   for (int c = home.column - 1; c <= home.column + 1; ++c) {
     for (int r = home.row - 1; r <= home.row + 1; ++r) {
-      if (c < 0 || c > 383 || r < 0 || r > 255) continue;
-      data->cells.push_back(CellOf(90.0 - (r + 0.5) * 180.0 / 256.0, -180.0 + (c + 0.5) * 360.0 / 384.0));
+      if (c < 0 || c >= static_cast<int>(kGridColumns) || r < 0 || r >= static_cast<int>(kGridRows)) continue;
+      data->cells.push_back(
+          CellOf(90.0 - (r + 0.5) * 180.0 / kGridRows, -180.0 + (c + 0.5) * 360.0 / kGridColumns));
     }
   }
   CloseUp& closeUp = data->closeUp;

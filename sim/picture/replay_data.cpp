@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "data/units.h"
 #include "sim/picture/pictures.h"
 #include "sim/picture/svg_text.h"
 
@@ -12,7 +13,7 @@ extern const char kReplayPageTemplate[];  // replay_page.html, built into the pr
 
 namespace {
 
-constexpr double kKnotsPerFootPerSecond = 3600.0 / 6077.0;
+constexpr double kKnotsPerFootPerSecond = kSecondsPerHour / double{kFeetPerNauticalMile};
 constexpr const char* kDataMark = "__RUN_DATA__";
 
 long Fixed(double degrees) { return std::lround(degrees * 1e5); }

@@ -23,7 +23,7 @@ constexpr double kHopAltitudeFt = 100.0;
 // example's busiest hour 195 of 201 rebuild hops were under 1 nm, none at another altitude,
 // while the jumps of the sequences (an approach begun, a leg advanced) are miles or thousands
 // of feet.
-constexpr double kJumpFeet = 0.5 * 6077.0;
+constexpr double kJumpFeet = 0.5 * kFeetPerNauticalMile;
 constexpr double kJumpAltitudeFt = 300.0;
 
 enum class Move { kCarried, kHop, kJump };
