@@ -1,7 +1,5 @@
 // wendrel-bgl check: what the plug-in will do with a data set that its
 // designer would not expect, one line per finding.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <map>
@@ -10,6 +8,7 @@
 #include "tools/bgl/check_findings.h"
 #include "tools/bgl/commands.h"
 #include "tools/bgl/dump_loading.h"
+#include "tools/bgl/terminal.h"
 
 namespace bgl_cli {
 namespace {
@@ -52,7 +51,7 @@ std::string Dumped(const nlohmann::ordered_json& value, int indent) {
 int RunCheck(const CheckRequest& request) {
   const DataSetLoad set = LoadDataSet(request.root);
   CheckOptions options;
-  options.progress = !request.json && isatty(STDERR_FILENO) != 0;
+  options.progress = !request.json && StderrIsTerminal();
   std::map<std::string, std::size_t> byCode;
   std::size_t count = 0;
   if (request.json) {

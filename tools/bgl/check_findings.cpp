@@ -23,6 +23,7 @@
 #include "motion/taxi_path_match.h"
 #include "tools/bgl/dump_render.h"
 #include "tools/bgl/leg_timing.h"
+#include "tools/bgl/terminal.h"
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
 #include "traffic/traffic_slot.h"
@@ -86,16 +87,17 @@ class CheckProgress {
     if (percent == last_ && what == lastWhat_) return;
     last_ = percent;
     lastWhat_ = what;
-    std::fprintf(stderr, "\rchecking %s %3d%%", what, percent);
+    width_ = std::max(width_, std::fprintf(stderr, "\rchecking %s %3d%%", what, percent) - 1);
     std::fflush(stderr);
   }
   void Done() {
-    if (shown_ && last_ >= 0) std::fputs("\r\033[K", stderr);
+    if (shown_ && last_ >= 0) EraseProgressLine(width_);
   }
 
  private:
   bool shown_;
   int last_ = -1;
+  int width_ = 0;
   const char* lastWhat_ = nullptr;
 };
 

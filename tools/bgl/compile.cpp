@@ -1,16 +1,16 @@
 // wendrel-bgl compile SCHEDULE -o ROOT: the text schedule to
 // ROOT/database/traffic.bgl and ROOT/database/taxipark.bgl.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "tools/bgl/commands.h"
 #include "tools/bgl/compile_build.h"
 #include "tools/bgl/schedule_text.h"
+#include "tools/bgl/terminal.h"
 
 namespace bgl_cli {
 namespace {
@@ -28,7 +28,7 @@ struct CompileOptions {
 // A one-line bar on stderr, only when stderr is a terminal and the schedule is large.
 class ProgressBar {
  public:
-  explicit ProgressBar(std::size_t plans) : shown_(plans >= 5000 && isatty(STDERR_FILENO)) {}
+  explicit ProgressBar(std::size_t plans) : shown_(plans >= 5000 && StderrIsTerminal()) {}
   void Update(std::size_t done, std::size_t total) {
     if (!shown_ || total == 0) return;
     const int width = 40;
@@ -97,10 +97,10 @@ int RunCompile(const CompileOptions& options) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf(
         "%zu airports, %zu aircraft, %zu plans, %zu cell schedules with %zu windows, %zu taxi paths"
-        " -> %s/database (%.2f s, %u %s)\n",
+        " -> %s (%.2f s, %u %s)\n",
         report.airports, report.aircraft, report.plans, report.cellSchedules, report.windows,
-        report.taxiPaths, options.root.c_str(), seconds, report.workers,
-        report.workers == 1 ? "thread" : "threads");
+        report.taxiPaths, (std::filesystem::path(options.root) / "database").string().c_str(), seconds,
+        report.workers, report.workers == 1 ? "thread" : "threads");
   }
   return kExitDone;
 }

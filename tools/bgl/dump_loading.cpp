@@ -1,6 +1,7 @@
 #include "tools/bgl/dump_loading.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "data/traffic_file.h"
 #include "host/host_services.h"
 #include "tools/bgl/file_reason.h"
+#include "tools/bgl_writer/file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -66,14 +68,17 @@ void LoadTaxi(const std::string& path, TrafficLists& lists, FileLoad& load) {
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "wendrel-bgl-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-      created_ = true;
-    } else {
-      // A folder that was never made holds no files either.
-      path_ = (fs::temp_directory_path() / "wendrel-bgl-none" / "none").string();
+    std::error_code failure;
+    const fs::path temporary = fs::temp_directory_path(failure);
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100 && !created_ && !failure; ++attempt) {
+      path_ = (temporary /
+               ("wendrel-bgl-" + std::to_string(bgl::files::ProcessId()) + "-" + std::to_string(counter++)))
+                  .string();
+      created_ = bgl::files::MakePrivateFolder(path_);
     }
+    // A folder that was never made holds no files either.
+    if (!created_) path_ = (temporary / "wendrel-bgl-none" / "none").string();
   }
   ~ScratchFolder() {
     std::error_code ignored;

@@ -11,7 +11,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
+__attribute__((format(gnu_printf, 1, 2))) std::string Format(const char* format, ...) {
   char buffer[512];
   va_list values;
   va_start(values, format);

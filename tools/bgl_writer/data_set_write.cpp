@@ -1,15 +1,10 @@
 #include "tools/bgl_writer/data_set_write.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
+
+#include "tools/bgl_writer/file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -18,22 +13,10 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 1 << 20;
 
-std::string SystemReason() { return std::strerror(errno); }
-
 // A name beside target that no other write of this process or another uses.
 std::string TemporaryName(const std::string& target, const char* tag) {
   static std::atomic<unsigned> counter{0};
-  return target + "." + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+  return target + "." + tag + "-" + std::to_string(files::ProcessId()) + "-" + std::to_string(counter++);
 }
 
 }  // namespace
@@ -44,9 +27,10 @@ void OutputFile::Open(const std::string& target) {
   target_ = target;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temporary_ = TemporaryName(target, "new");
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EEXIST) {
-      const std::string reason = SystemReason();
+    bool taken = false;
+    std::string reason;
+    fd_ = files::CreateNew(temporary_, &taken, &reason);
+    if (fd_ < 0 && !taken) {
       temporary_.clear();
       throw std::runtime_error("cannot create a file beside " + target + ": " + reason);
     }
@@ -56,13 +40,9 @@ void OutputFile::Open(const std::string& target) {
 }
 
 void OutputFile::Flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw std::runtime_error("cannot write " + temporary_ + ": " + SystemReason());
-    done += static_cast<std::size_t>(n);
-  }
+  std::string reason;
+  if (!files::WriteAll(fd_, buffer_.data(), buffer_.size(), &reason))
+    throw std::runtime_error("cannot write " + temporary_ + ": " + reason);
   buffer_.clear();
 }
 
@@ -83,20 +63,19 @@ void OutputFile::Write(const void* bytes, std::size_t count) {
 void OutputFile::Finish() {
   if (fd_ < 0) return;
   Flush();
-  if (::fsync(fd_) != 0 && errno != EINVAL) {
-    throw std::runtime_error("cannot write " + temporary_ + ": " + SystemReason());
-  }
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) throw std::runtime_error("cannot write " + temporary_ + ": " + SystemReason());
+  std::string reason;
+  if (!files::SyncAndClose(fd, &reason))
+    throw std::runtime_error("cannot write " + temporary_ + ": " + reason);
 }
 
 void OutputFile::Discard() {
   if (fd_ >= 0) {
-    ::close(fd_);
+    files::Close(fd_);
     fd_ = -1;
   }
-  if (!placed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!placed_ && !temporary_.empty()) files::Remove(temporary_);
   temporary_.clear();
 }
 
@@ -104,7 +83,7 @@ DataSetWrite::DataSetWrite(const std::string& rootDir) {
   database_ = (fs::path(rootDir.empty() ? "." : rootDir) / "database").string();
   std::error_code error;
   fs::create_directories(database_, error);
-  if (!IsDirectory(database_)) {
+  if (!files::IsDirectory(database_)) {
     throw std::runtime_error(
         "cannot make the folder " + database_ +
         (error ? ": " + error.message() : std::string(": something else has that name")));
@@ -122,30 +101,30 @@ void DataSetWrite::Commit() {
   traffic_.Finish();
   taxi_.Finish();
   for (const OutputFile* file : {&traffic_, &taxi_}) {
-    if (IsDirectory(file->Target()))
+    if (files::IsDirectory(file->Target()))
       throw std::runtime_error(file->Target() + " is a folder, not a data file");
   }
   // The traffic file goes first; a link to the one it replaces lets it be put
   // back should the taxi path file not go in after it.
   const std::string& trafficTarget = traffic_.Target();
-  const bool hadTraffic = Exists(trafficTarget);
+  const bool hadTraffic = files::Exists(trafficTarget);
   std::string backup;
   if (hadTraffic) {
     backup = TemporaryName(trafficTarget, "old");
-    if (::link(trafficTarget.c_str(), backup.c_str()) != 0) backup.clear();
+    if (!files::Link(trafficTarget, backup)) backup.clear();
   }
-  if (::rename(traffic_.TemporaryPath().c_str(), trafficTarget.c_str()) != 0) {
-    const std::string reason = SystemReason();
-    if (!backup.empty()) ::unlink(backup.c_str());
+  std::string reason;
+  if (!files::Replace(traffic_.TemporaryPath(), trafficTarget, &reason)) {
+    if (!backup.empty()) files::Remove(backup);
     throw std::runtime_error("cannot put " + trafficTarget + " in place: " + reason);
   }
   traffic_.placed_ = true;
-  if (::rename(taxi_.TemporaryPath().c_str(), taxi_.Target().c_str()) != 0) {
-    const std::string reason = SystemReason();
+  if (!files::Replace(taxi_.TemporaryPath(), taxi_.Target(), &reason)) {
+    std::string ignored;
     if (!backup.empty()) {
-      ::rename(backup.c_str(), trafficTarget.c_str());
+      files::Replace(backup, trafficTarget, &ignored);
     } else if (!hadTraffic) {
-      ::unlink(trafficTarget.c_str());
+      files::Remove(trafficTarget);
     }
     throw std::runtime_error("cannot put " + taxi_.Target() + " in place: " + reason +
                              (backup.empty() && hadTraffic
@@ -154,7 +133,7 @@ void DataSetWrite::Commit() {
                                   : "; the previous pair is unchanged"));
   }
   taxi_.placed_ = true;
-  if (!backup.empty()) ::unlink(backup.c_str());
+  if (!backup.empty()) files::Remove(backup);
 }
 
 }  // namespace bgl
