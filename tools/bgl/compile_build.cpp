@@ -13,6 +13,7 @@
 #include "data/units.h"
 #include "motion/angles.h"
 #include "motion/route_geometry.h"
+#include "tools/bgl/path_segment.h"
 #include "tools/bgl/schedule_checks.h"
 #include "tools/bgl/schedule_text.h"
 #include "tools/bgl/workers.h"
@@ -37,15 +38,12 @@ double PathLongitude(double degrees) {
 }
 
 bgl::TaxiNode BuildNode(const Node& node, const LatLon& from) {
-  const LatLon to = RadiansOfDegrees(node.latitudeDeg, node.longitudeDeg);
-  double distanceNm = 0, course = 0;
-  CourseAndDistance(from, to, &distanceNm, &course);
+  const SegmentShape shape = PathSegmentShape(from, RadiansOfDegrees(node.latitudeDeg, node.longitudeDeg));
   bgl::TaxiNode out;
   out.kind = static_cast<uint16_t>(node.kind);
   out.extraCode = static_cast<uint16_t>(node.extraCode);
-  out.heading = node.headingDeg ? *node.headingDeg * angles::kDegreesToRadians
-                                : (distanceNm > 0 ? std::fmod(course, angles::kTwoPi) : 0.0);
-  out.length = node.lengthFt ? *node.lengthFt : distanceNm * kFeetPerNauticalMile;
+  out.heading = node.headingDeg ? *node.headingDeg * angles::kDegreesToRadians : shape.courseRad;
+  out.length = node.lengthFt ? *node.lengthFt : shape.lengthFt;
   out.latitude = PathLatitude(node.latitudeDeg);
   out.longitude = PathLongitude(node.longitudeDeg);
   return out;
