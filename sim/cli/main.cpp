@@ -33,8 +33,18 @@ namespace {
 constexpr int kExitCannotRun = 1;
 constexpr int kExitBadCommandLine = 2;
 
+// The bundled example: the `example` folder beside wendrel-sim when it holds
+// a data set (as in the release package), else the one the build compiled.
+std::string DefaultRoot() {
+  const std::string folder = sim::ExecutableFolder();
+  std::error_code failure;
+  if (!folder.empty() && fs::is_directory(fs::path(folder) / "example" / "database", failure))
+    return (fs::path(folder) / "example").string();
+  return WT_EXAMPLE_ROOT;
+}
+
 struct Options {
-  std::string root = WT_EXAMPLE_ROOT;
+  std::string root = DefaultRoot();
   std::string plugin;
   std::string at;
   std::string position;
@@ -96,7 +106,7 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--root", o.root,
                  std::string("The host's working directory, holding database/traffic.bgl and taxipark.bgl "
                              "(default: the bundled example, ") +
-                     WT_EXAMPLE_ROOT + ")");
+                     o.root + ")");
   app.add_option(
       "--plugin", o.plugin,
       std::string("The plug-in to load (default: ") + sim::PluginFileName() + " next to wendrel-sim)");
@@ -222,7 +232,7 @@ int Run(const Options& o) {
   std::error_code failure;
   if (!fs::is_directory(root, failure)) {
     Fail("the root folder " + root + " does not exist" +
-         (o.root == WT_EXAMPLE_ROOT ? " (build the example data set, or pass --root DIR)" : ""));
+         (o.root == DefaultRoot() ? " (build the example data set, or pass --root DIR)" : ""));
     return kExitCannotRun;
   }
   std::string plugin = o.plugin;
