@@ -1,6 +1,6 @@
 # The Windows release, built by the cross build only: wendrel-bgl.exe beside
 # the plug-in and wendrel-sim.exe, a version resource in each of the three,
-# and the release package (release_package.cmake).
+# and the release package (release/package.cmake).
 
 # The tools use header-only libraries of the build machine; the cross build
 # sees them through WT_HOST_HEADERS, never the rest of /usr/include.
@@ -23,3 +23,5 @@ wt_add_version_resource(wendrel-bgl "wendrel-bgl: compile, dump and check wendre
 foreach(target wendrel_traffic wendrel-sim wendrel-bgl)
   target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
 endforeach()
+
+include("${CMAKE_SOURCE_DIR}/cmake/release/package.cmake")

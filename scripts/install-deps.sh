@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs, from Debian's packages, when it is missing.
-#   install-deps.sh build   the native build and wendrel-sim
-#   install-deps.sh test    everything the tests need: also the Windows cross
-#                           compiler, Wine and Chromium (the replay page's tests)
+#   install-deps.sh build    the native build and wendrel-sim
+#   install-deps.sh package  also the Windows cross compiler and cmark-gfm (the
+#                            release's HTML pages): scripts/package.sh
+#   install-deps.sh test     everything the tests need: the package's and Wine
+#                            and Chromium (the replay page's tests)
 # As root it installs with apt-get; otherwise it uses sudo when there is one,
 # or names the packages to install and fails.
 set -euo pipefail
@@ -13,8 +15,11 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 want() { for p in "$@"; do have_pkg "$p" || need+=("$p"); done; }
 
 want cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libexpat1-dev
+if [ "$mode" = package ] || [ "$mode" = test ]; then
+  want g++-mingw-w64-i686 binutils-mingw-w64-i686 cmark-gfm
+fi
 if [ "$mode" = test ]; then
-  want g++-mingw-w64-i686 binutils-mingw-w64-i686 wine chromium
+  want wine chromium unzip
   if ! dpkg --print-foreign-architectures | grep -qx i386 || ! have_pkg wine32:i386; then
     need+=("wine32:i386")
   fi

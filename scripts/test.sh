@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native build under AddressSanitizer
-# and UndefinedBehaviorSanitizer, the 32-bit Windows build, and the checks of
-# the Windows build under Wine.
+# and UndefinedBehaviorSanitizer, the 32-bit Windows build with the release
+# package (scripts/package.sh), and the checks of both under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh" test
@@ -9,9 +9,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 native="$top/build/native"
 windows="$top/build/windows"
-cmake -S "$top" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$windows"
+"$top/scripts/package.sh"
 cmake -S "$top" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWT_SANITIZE=ON \
   -DWT_WINDOWS_BUILD_DIR="$windows" >/dev/null
 cmake --build "$native"

@@ -1,0 +1,63 @@
+# The last step of installing the release into OUT (cmake -P, from the
+# install rules of package.cmake): the README and docs as HTML pages, the
+# example schedule beside its compiled world, SHA256SUMS.txt over every file.
+# Every text file of the release has Windows line ends.
+#   cmake -DCMARK=cmark-gfm -DSOURCE=DIR -DVERSION=X.Y.Z -DOUT=DIR -P finish_release.cmake
+
+cmake_minimum_required(VERSION 3.20)
+
+function(write_windows_text path text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE "${path}" "${text}")
+endfunction()
+
+function(escape_html out text)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# One Markdown file as a page; ROOT leads from the page back to the top folder.
+function(render_page markdown page root)
+  execute_process(COMMAND "${CMARK}" -e table -e autolink -e strikethrough --to html "${markdown}"
+    OUTPUT_VARIABLE BODY RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cmark-gfm could not render ${markdown}")
+  endif()
+  # Links between the pages; the example sits in example\ of the release.
+  string(REGEX REPLACE "href=\"([^\":#]*)\\.md([\"#])" "href=\"\\1.html\\2" BODY "${BODY}")
+  string(REPLACE "href=\"examples/" "href=\"example/" BODY "${BODY}")
+  file(STRINGS "${markdown}" first LIMIT_COUNT 1)
+  string(REGEX REPLACE "^#+ *" "" title "${first}")
+  escape_html(title "${title}")
+  # The body goes in last, so nothing in it is taken for a placeholder.
+  file(READ "${CMAKE_CURRENT_LIST_DIR}/page.html.in" text)
+  string(REPLACE "@TITLE@" "${title}" text "${text}")
+  string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
+  string(REPLACE "@ROOT@" "${root}" text "${text}")
+  string(REPLACE "@BODY@" "${BODY}" text "${text}")
+  write_windows_text("${page}" "${text}")
+endfunction()
+
+render_page("${SOURCE}/README.md" "${OUT}/README.html" "")
+file(GLOB docs "${SOURCE}/docs/*.md")
+foreach(doc IN LISTS docs)
+  get_filename_component(name "${doc}" NAME_WE)
+  render_page("${doc}" "${OUT}/docs/${name}.html" "../")
+endforeach()
+
+# The schedule the example world was compiled from, to open in Notepad.
+file(READ "${SOURCE}/examples/alpine_hub.txt" schedule)
+write_windows_text("${OUT}/example/alpine_hub.txt" "${schedule}")
+
+file(GLOB_RECURSE files RELATIVE "${OUT}" "${OUT}/*")
+list(REMOVE_ITEM files "SHA256SUMS.txt")
+list(SORT files)
+set(sums "")
+foreach(file IN LISTS files)
+  file(SHA256 "${OUT}/${file}" hash)
+  string(APPEND sums "${hash}  ${file}\n")
+endforeach()
+write_windows_text("${OUT}/SHA256SUMS.txt" "${sums}")

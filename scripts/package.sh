@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the release: the Windows package (the stripped plug-in, wendrel-sim.exe
+# and wendrel-bgl.exe, the README and docs as HTML pages, the example schedule
+# and its compiled world, SHA256SUMS.txt) and the source package (the files git
+# tracks), each with a .sha256 beside it, into build/windows/packages/.
+#   scripts/package.sh
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh" package
+
+native="$top/build/release"
+windows="$top/build/windows"
+# The example world comes from the native tools; wendrel-bgl.exe compiles the
+# same bytes, which the Wine tests check.
+cmake -S "$top" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$native" --target example_world >/dev/null
+cmake -S "$top" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" -DWT_EXAMPLE_WORLD="$native/example" >/dev/null
+cmake --build "$windows"
+
+packages="$windows/packages"
+rm -rf "$packages"
+(cd "$windows" && cpack --config CPackConfig.cmake >/dev/null && cpack --config CPackSourceConfig.cmake >/dev/null)
+
+if git -C "$top" rev-parse --git-dir >/dev/null 2>&1 && [ -n "$(git -C "$top" status --porcelain --untracked-files=no)" ]; then
+  echo "package: the source package holds changes of tracked files that are not committed" >&2
+fi
+echo "packages in $packages:"
+for file in "$packages"/*; do
+  printf '  %-48s %10s bytes\n' "$(basename "$file")" "$(stat -c %s "$file")"
+done
+for sums in "$packages"/*.sha256; do
+  printf '  %s\n' "$(cat "$sums")"
+done

@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# Checks of the Windows release: wendrel-bgl.exe against the native
+# wendrel-bgl, and the release package. Usage:
+#   release_check.sh imports WINDOWS_BIN
+#   release_check.sh text    WINDOWS_BIN NATIVE_BGL MAKE_FIXTURES EXAMPLE_ROOT WORKDIR
+#   release_check.sh package ZIP VERSION NATIVE_EXAMPLE_ROOT WORKDIR
+#
+# What the .exe tools write as text (the console, redirected output, the
+# troubleshooting files) has Windows line ends and otherwise the native
+# tools' words; paths of data files are shown with the platform's separator.
+set -euo pipefail
+what=$1
+shift
+export WINEDEBUG=-all
+: "${WINEPREFIX:?WINEPREFIX must name the prefix made by wineboot --init}"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Every line ends in CR LF (an empty file passes).
+crlf_only() {
+  local file=$1
+  if [ -s "$file" ] && grep -n -v $'\r$' "$file" | head -3 | grep -q .; then
+    fail "$file has lines without CR LF: $(grep -n -v $'\r$' "$file" | head -3 | tr '\n' ' ')"
+  fi
+}
+
+# The native text of a Windows tool's output file: CR LF as LF, the
+# separator of data file paths as /.
+native_text() {
+  tr -d '\r' < "$1" | sed -e 's#\\\\database\\\\#/database/#g' -e 's#\\database\\#/database/#g'
+}
+
+imports_only_system_dlls() {
+  local binary=$1 imports
+  imports=$(i686-w64-mingw32-objdump -p "$binary" | awk '/DLL Name:/ {print tolower($3)}' | sort -u | tr '\n' ' ')
+  [ -n "$imports" ] || fail "$binary: no import table read"
+  for dll in $imports; do
+    case "$dll" in
+      kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | ntdll.dll) ;;
+      *) fail "$binary imports a non-system DLL: $dll (all imports: $imports)" ;;
+    esac
+  done
+  echo "$(basename "$binary"): $imports"
+}
+
+case "$what" in
+  imports)
+    bin=$1
+    for binary in wendrel_traffic.dll wendrel-sim.exe wendrel-bgl.exe; do
+      imports_only_system_dlls "$bin/$binary"
+    done
+    ;;
+
+  text)
+    bin=$(realpath "$1") native=$(realpath "$2") make_fixtures=$(realpath "$3")
+    example=$(realpath "$4") work=$(realpath -m "$5")
+    rm -rf "$work"
+    mkdir -p "$work/out"
+    "$make_fixtures" "$work/fixtures" >/dev/null
+    cp -r "$example" "$work/example"
+    printf 'airport LSZH 47.4647 8.5492 432\r\nplan 1 1 HB-AAA 24h\r\n  leg 06:00 07:00 XXXX 240 101\r\n' > "$work/bad.txt"
+    commands=(
+      "check fixtures/findings"
+      "check --json fixtures/findings"
+      "check fixtures/truncated"
+      "check fixtures/missing"
+      "check example"
+      "dump fixtures/clean/database/traffic.bgl"
+      "dump --json fixtures/findings/database/traffic.bgl"
+      "dump fixtures/truncated/database/traffic.bgl"
+      "dump example/database/taxipark.bgl"
+      "dump --json example/database/taxipark.bgl"
+      "compile bad.txt -o out/bad"
+      "help compile"
+      "--version"
+      "bogus"
+    )
+    cd "$work"
+    n=0
+    for command in "${commands[@]}"; do
+      n=$((n + 1))
+      read -ra args <<< "$command"
+      set +e
+      "$native" "${args[@]}" > "out/$n.native.out" 2> "out/$n.native.err"
+      native_status=$?
+      wine "$bin/wendrel-bgl.exe" "${args[@]}" > "out/$n.wine.out" 2> "out/$n.wine.err"
+      wine_status=$?
+      set -e
+      [ "$native_status" = "$wine_status" ] ||
+        fail "wendrel-bgl $command: exit $wine_status under Wine, $native_status natively"
+      for stream in out err; do
+        crlf_only "out/$n.wine.$stream"
+        if ! diff -u "out/$n.native.$stream" <(native_text "out/$n.wine.$stream") > "out/$n.$stream.diff"; then
+          fail "wendrel-bgl $command: standard $stream differs from the native tool's:
+$(head -20 "out/$n.$stream.diff")"
+        fi
+      done
+      echo "same text, exit $native_status, CR LF: wendrel-bgl $command ($(wc -l < "out/$n.wine.out") lines)"
+    done
+
+    # The troubleshooting files, written into a folder with a space, named by drive letter.
+    mkdir -p "out/native dumps/database" "out/wine dumps/database"
+    for dump in "--taxi-paths" "--section-index" "--slots --position 47.46,8.55 --time 12:00"; do
+      read -ra args <<< "$dump"
+      "$native" dump "${args[@]}" --root example --out "out/native dumps" > /dev/null
+      wine "$bin/wendrel-bgl.exe" dump "${args[@]}" --root example --out "$(winpath "$work/out/wine dumps")" > /dev/null
+    done
+    for file in __DDEBUG_TAXIPATH.txt database/_DEBUG.TXT __DDEBUG1.txt; do
+      crlf_only "out/wine dumps/$file"
+      tr -d '\r' < "out/wine dumps/$file" | cmp -s - "out/native dumps/$file" ||
+        fail "$file written under Wine differs from the native one beyond its line ends"
+      echo "same text, CR LF: $file ($(wc -l < "out/wine dumps/$file") lines)"
+    done
+    ;;
+
+  package)
+    zip=$(realpath -m "$1") version=$2 native_example=$(realpath "$3") work=$(realpath -m "$4")
+    name=$(basename "$zip" .zip)
+    rm -rf "$work"
+    mkdir -p "$work/with space"
+    [ -f "$zip" ] || fail "$zip is missing: make it with scripts/package.sh"
+    (cd "$(dirname "$zip")" && sha256sum --quiet -c "$name.zip.sha256") || fail "the checksum beside $zip does not match"
+    unzip -q "$zip" -d "$work/with space"
+    top="$work/with space/$name"
+
+    expected="README.html
+SHA256SUMS.txt
+docs/architecture.html
+docs/install.html
+docs/pictures.html
+docs/schedule-format.html
+docs/tools.html
+docs/trace.html
+example/alpine_hub.txt
+example/database/taxipark.bgl
+example/database/traffic.bgl
+wendrel-bgl.exe
+wendrel-sim.exe
+wendrel_traffic.dll"
+    listed=$(cd "$top" && find . -type f | sed 's#^\./##' | LC_ALL=C sort)
+    [ "$listed" = "$expected" ] || fail "the package holds
+$listed
+expected
+$expected"
+    (cd "$top" && sha256sum --quiet -c SHA256SUMS.txt) || fail "SHA256SUMS.txt does not match the files"
+    for text in "$top"/README.html "$top"/SHA256SUMS.txt "$top"/docs/*.html "$top"/example/alpine_hub.txt; do
+      crlf_only "$text"
+    done
+    grep -q 'href="docs/install.html"' "$top/README.html" || fail "README.html does not link the install page"
+    grep -q '<table>' "$top/docs/tools.html" || fail "docs/tools.html has no table: the Markdown was not rendered"
+
+    IFS=. read -r major minor patch <<< "$version"
+    for binary in wendrel_traffic.dll wendrel-sim.exe wendrel-bgl.exe; do
+      file="$top/$binary"
+      if i686-w64-mingw32-objdump -h "$file" | grep -q '\.debug'; then fail "$binary is not stripped"; fi
+      imports_only_system_dlls "$file"
+      resource=$(i686-w64-mingw32-windres -i "$file" -O rc)
+      for line in "FILEVERSION $major, $minor, ${patch:-0}, 0" "VALUE \"ProductName\", \"wendrel-traffic\"" \
+        "VALUE \"ProductVersion\", \"$version\"" "VALUE \"FileVersion\", \"$version\"" \
+        "VALUE \"OriginalFilename\", \"$binary\"" "VALUE \"FileDescription\", \""; do
+        grep -qF "$line" <<< "$resource" || fail "$binary: the version resource has no '$line':
+$resource"
+      done
+      echo "$binary: $(stat -c %s "$file") bytes, stripped, version resource $version"
+    done
+
+    cd "$work"
+    for tool in wendrel-bgl wendrel-sim; do
+      said=$(wine "$top/$tool.exe" --version)
+      [ "$said" = "$tool $version"$'\r' ] || fail "$tool.exe --version says '$said'"
+    done
+    # The packaged schedule, with Windows line ends, compiles under Wine into a
+    # folder with a space, named by drive letter, to the bytes of the native
+    # build and of the package.
+    out="$work/with space/compiled"
+    (cd "$top" && wine ./wendrel-bgl.exe compile 'example\alpine_hub.txt' -o "$(winpath "$out")" -q) ||
+      fail "wendrel-bgl.exe compile failed"
+    for file in traffic.bgl taxipark.bgl; do
+      cmp "$out/database/$file" "$native_example/database/$file" || fail "$file differs from the native build's"
+      cmp "$out/database/$file" "$top/example/database/$file" || fail "$file differs from the package's"
+      echo "compiled under Wine into $(winpath "$out"): $file same bytes as natively ($(stat -c %s "$out/database/$file") bytes)"
+    done
+    wine "$top/wendrel-bgl.exe" check "$(winpath "$out")" 2> check.err || fail "check found something: $(cat check.err)"
+    grep -qF "0 findings in $(winpath "$out")" check.err || fail "check said: $(cat check.err)"
+    # Unpacked, wendrel-sim.exe runs the example beside it with the plug-in beside it.
+    wine "$top/wendrel-sim.exe" --duration 10m --strict > sim.txt || fail "wendrel-sim.exe failed: $(tail -5 sim.txt)"
+    grep -qF "root $(winpath "$top/example")" sim.txt || fail "wendrel-sim.exe did not run the example beside it"
+    grep -q 'plug-in "Wendrel_TRAFFIC DLL"' sim.txt || fail "wendrel-sim.exe did not register the plug-in"
+    echo "wendrel-sim.exe ran the packaged example with the packaged plug-in"
+    ;;
+
+  *)
+    echo "unknown check: $what"
+    exit 2
+    ;;
+esac
