@@ -60,6 +60,10 @@ case "$what" in
     "$make_fixtures" "$work/fixtures" >/dev/null
     cp -r "$example" "$work/example"
     printf 'airport LSZH 47.4647 8.5492 432\r\nplan 1 1 HB-AAA 24h\r\n  leg 06:00 07:00 XXXX 240 101\r\n' > "$work/bad.txt"
+    printf '%s\r\n' 'airport LSZH 47.4647 8.5492 432' 'airport LSGG 46.2381 6.1090 430' 'aircraft 1 450 "A320"' \
+      'plan 1 1 HB-JLA 24h' '  leg 07:00 07:31 LSGG FL240 101' '  leg 08:40 09:12 LSZH FL250 102' > "$work/good.txt"
+    # A taxi path file that cannot be put in place: neither file is written.
+    mkdir -p "$work/blocked/database/taxipark.bgl/in the way"
     commands=(
       "check fixtures/findings"
       "check --json fixtures/findings"
@@ -72,6 +76,7 @@ case "$what" in
       "dump example/database/taxipark.bgl"
       "dump --json example/database/taxipark.bgl"
       "compile bad.txt -o out/bad"
+      "compile good.txt -o blocked"
       "help compile"
       "--version"
       "bogus"
@@ -98,6 +103,9 @@ $(head -20 "out/$n.$stream.diff")"
       done
       echo "same text, exit $native_status, CR LF: wendrel-bgl $command ($(wc -l < "out/$n.wine.out") lines)"
     done
+
+    [ ! -e blocked/database/traffic.bgl ] || fail "a compile that failed left a traffic file"
+    [ -z "$(find blocked/database -maxdepth 1 -name '*-*')" ] || fail "a compile that failed left its temporary files"
 
     # The troubleshooting files, written into a folder with a space, named by drive letter.
     mkdir -p "out/native dumps/database" "out/wine dumps/database"
@@ -180,6 +188,20 @@ $resource"
       cmp "$out/database/$file" "$native_example/database/$file" || fail "$file differs from the native build's"
       cmp "$out/database/$file" "$top/example/database/$file" || fail "$file differs from the package's"
       echo "compiled under Wine into $(winpath "$out"): $file same bytes as natively ($(stat -c %s "$out/database/$file") bytes)"
+    done
+    # Again over an older pair (spoilt here): both replaced, nothing left beside them.
+    printf 'old' >> "$out/database/traffic.bgl"
+    printf 'old' >> "$out/database/taxipark.bgl"
+    wine "$top/wendrel-bgl.exe" compile "$(winpath "$top/example/alpine_hub.txt")" -o "$(winpath "$out")" -q ||
+      fail "wendrel-bgl.exe compile over an existing pair failed"
+    for file in traffic.bgl taxipark.bgl; do
+      cmp "$out/database/$file" "$native_example/database/$file" || fail "the recompiled $file differs"
+    done
+    for file in "$out"/database/*; do
+      case "$(basename "$file")" in
+        traffic.bgl | taxipark.bgl) ;;
+        *) fail "a compile over an existing pair left $file" ;;
+      esac
     done
     wine "$top/wendrel-bgl.exe" check "$(winpath "$out")" 2> check.err || fail "check found something: $(cat check.err)"
     grep -qF "0 findings in $(winpath "$out")" check.err || fail "check said: $(cat check.err)"
