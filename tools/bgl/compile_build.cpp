@@ -160,6 +160,7 @@ class DataFileBuilder {
         const uint32_t period = PeriodSecondsOfCode(plan.periodCode);
         for (uint32_t k = 0; k < plan.legCount; ++k) {
           const PlanLeg& leg = prepared_.legs[plan.firstLeg + k];
+          if (leg.positioning) continue;  // never shown: its cruise has no windows
           const LegTiming timing =
               TimeLeg(leg.route->distanceNm, plan.cruiseSpeed, leg.departSeconds, leg.arriveSeconds, period);
           if (!timing.OutsideTolerance()) continue;
@@ -268,6 +269,7 @@ class DataFileBuilder {
       out.flightLevel = static_cast<uint16_t>(leg.flightLevel);
       out.flightNumber = static_cast<uint16_t>(leg.flightNumber);
       out.legFlag = leg.legFlag;
+      out.spareFlag = leg.positioning;  // bit 25, which the plug-in never reads: marks the leg for tools
       record.legs.push_back(std::move(out));
     }
     return record;
@@ -396,6 +398,7 @@ PreparedSchedule PrepareSchedule(const Schedule& schedule, unsigned workers) {
       out.departSeconds = UnpackScheduleTime(PackScheduleTime(leg.departSeconds, entry.periodCode));
       out.arriveSeconds = UnpackScheduleTime(PackScheduleTime(leg.arriveSeconds, entry.periodCode));
       out.destinationCell = prepared.airportCells[to];
+      out.positioning = leg.positioning;
       prepared.legs.push_back(out);
       prepared.legFrom.push_back(from);
       prepared.legTo.push_back(to);

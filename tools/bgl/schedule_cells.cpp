@@ -118,9 +118,23 @@ class CircuitWindows {
         s_.arrivalStart[k] = low <= high ? std::clamp(latest, low, high) : (s_.depart[k] + s_.arrive[k]) / 2;
       }
     }
+    PlacePositioningWindows();
     for (std::size_t k = 0; k < n; ++k) {
       const double nextStart = k + 1 < n ? s_.arrivalStart[k + 1] : s_.arrivalStart[0] + period_;
       s_.arrivalEnd[k] = std::min(s_.arrivalEnd[k], nextStart);
+    }
+  }
+
+  bool Unseen(std::size_t k) const { return plan_.legs[k % plan_.legs.size()].positioning; }
+
+  // A positioning leg's arrival window opens a packed step before its
+  // arrival, where the plug-in reads the leg as its own; only the last of a
+  // chain has one (CutPieces), so the real leg before the chain keeps its
+  // window until then.
+  void PlacePositioningWindows() {
+    const double step = static_cast<double>(period_) / kSteps;
+    for (std::size_t k = 0; k < plan_.legs.size(); ++k) {
+      if (Unseen(k)) s_.arrivalStart[k] = std::max(s_.arrive[k] - step, (s_.depart[k] + s_.arrive[k]) / 2);
     }
   }
 
@@ -130,6 +144,14 @@ class CircuitWindows {
     const std::size_t n = plan_.legs.size();
     s_.pieces.clear();
     for (std::size_t k = 0; k < n; ++k) {
+      if (Unseen(k)) {
+        // No cruise windows; the arrival window of the last of a chain only.
+        if (!Unseen(k + 1)) {
+          s_.pieces.push_back(
+              Piece{s_.arrivalStart[k], 0, plan_.legs[k].destinationCell, static_cast<int>(k), true, true});
+        }
+        continue;
+      }
       const double from = k == 0 ? s_.arrivalEnd[n - 1] - period_ : s_.arrivalEnd[k - 1];
       const double until = s_.arrivalStart[k];
       const std::vector<CellCrossing>& crossings = plan_.legs[k].route->crossings;

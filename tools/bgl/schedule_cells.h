@@ -14,6 +14,13 @@
 // 2 hours, some boundaries of 4 hours), the next window starts one packed
 // step earlier and every second lies in exactly one window; elsewhere the
 // boundary second itself lies in none.
+//
+// Positioning legs are flown unseen: they have no cruise windows. The leg
+// before them keeps its arrival window until the last of them has its own,
+// which begins one packed step before that leg's arrival (the next real
+// departure, or earlier) and holds that departure as an arrival window does;
+// the positioning legs in between have none. The plug-in rebuilds as a window
+// ends, so the aircraft is handed over from the one window to the other.
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +38,7 @@ struct PlanLeg {
   uint32_t arriveSeconds = 0;         // unpacked from the packed arrival time
   const RouteCells* route = nullptr;  // from the previous leg's destination to this one's
   GridCell destinationCell;           // the cell of the destination airport
+  bool positioning = false;           // flown unseen (below)
 };
 
 struct PlanCircuit {

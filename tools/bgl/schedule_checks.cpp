@@ -1,5 +1,6 @@
 #include "tools/bgl/schedule_checks.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "data/schedule_time.h"
@@ -104,7 +105,9 @@ void CheckCircuit(const Plan& plan, std::vector<Error>* errors) {
       const uint32_t t = packed(written);
       const uint64_t gap = (t + uint64_t{period} - previous) % period;
       const std::string what = arrival ? "arrival " : "departure ";
-      if (gap == 0) {
+      // A positioning leg may arrive as the next leg departs.
+      const bool handOver = !arrival && i > 0 && plan.legs[i - 1].positioning;
+      if (gap == 0 && !handOver) {
         return fail(leg, what + ClockText(written) +
                              (arrival ? " equals the departure" : " equals the previous arrival") +
                              " once packed into the period (times are stored to 1/8192 of it)");
@@ -112,6 +115,7 @@ void CheckCircuit(const Plan& plan, std::vector<Error>* errors) {
       steps.push_back(Step{&leg, arrival, written, previousWritten, gap});
       elapsed += gap;
       const bool lastTime = arrival && i + 1 == plan.legs.size();
+      if (lastTime && elapsed == period && leg.positioning) return;  // arrives as the first leg departs
       if (lastTime && elapsed == period) {
         return fail(leg, "the last arrival " + ClockText(written) +
                              " equals the first departure once packed into the period");
@@ -166,6 +170,10 @@ void CheckPlans(const Schedule& schedule, const AirportLookup& airports, std::ve
     if (plan.percent > 100) errors->push_back(Error{plan.at, "percent must be 0 to 100"});
     if (plan.legs.size() < 2) {
       errors->push_back(Error{plan.at, "a plan needs at least two legs: its legs form a closed circuit"});
+      continue;
+    }
+    if (std::all_of(plan.legs.begin(), plan.legs.end(), [](const Leg& leg) { return leg.positioning; })) {
+      errors->push_back(Error{plan.at, "a plan needs a leg that is not a positioning leg"});
       continue;
     }
     if (plan.legs.size() > kMaxLegsPerPlan) {

@@ -61,6 +61,9 @@ struct Leg {
   uint32_t flightLevel = 0;   // hundreds of feet, 0..1023
   uint32_t flightNumber = 0;  // 0..16383
   bool legFlag = false;
+  // Flown unseen, only to move the aircraft: no window of its own cruise
+  // (schedule_cells.h); it may arrive as the next leg departs.
+  bool positioning = false;
 };
 
 struct Plan {

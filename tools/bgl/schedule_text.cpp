@@ -268,7 +268,9 @@ class LineParser {
     Leg leg;
     leg.at = at_;
     leg.legFlag = TakeFlag("flag");
-    if (!Count(5, "leg DEPART ARRIVE DESTINATION FLIGHT_LEVEL FLIGHT_NUMBER [flag]") || !NoOptionsLeft())
+    leg.positioning = TakeFlag("positioning");
+    if (!Count(5, "leg DEPART ARRIVE DESTINATION FLIGHT_LEVEL FLIGHT_NUMBER [flag] [positioning]") ||
+        !NoOptionsLeft())
       return;
     auto depart = ParseClockTime(words_[0]);
     auto arrive = ParseClockTime(words_[1]);
