@@ -1,0 +1,245 @@
+// FlightGear traffic files and the chosen day: fields read with their lines,
+// files that are not well formed, times and repeats, and the flights of one
+// day on the simulator's 24-hour clock.
+
+#include "tools/import/fg_traffic.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "import/import_fixtures.h"
+#include "test_support/scratch_dir.h"
+#include "tools/import/day_flights.h"
+
+namespace {
+
+using namespace fgimport;
+
+std::string WriteFile(const std::string& dir, const std::string& name, const std::string& text) {
+  const std::string path = dir + "/" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+std::string Flight(const std::string& from, const std::string& depart, const std::string& to,
+                   const std::string& arrive, const std::string& repeat, const std::string& pool = "P") {
+  return "<flight><callsign>X1</callsign><required-aircraft>" + pool +
+         "</required-aircraft><departure><port>" + from + "</port><time>" + depart +
+         "</time></departure><cruise-alt>300</cruise-alt><arrival><port>" + to + "</port><time>" + arrive +
+         "</time></arrival><repeat>" + repeat + "</repeat></flight>\n";
+}
+
+TrafficInput Read(const std::string& text, IssueLog* issues) {
+  TrafficInput input;
+  ReadTrafficFile(WriteFile(ScratchDir("traffic"), "t.xml", text), &input, issues);
+  return input;
+}
+
+TEST(TrafficFile, ReadsAircraftAndFlightsWithTheirLines) {
+  IssueLog issues;
+  TrafficInput input = Read(import_fixtures::TrafficText(), &issues);
+  EXPECT_TRUE(issues.Empty());
+  ASSERT_EQ(input.aircraft.size(), 5u);
+  const FgAircraft& a = input.aircraft[0];
+  EXPECT_EQ(a.registration, "D-ATSA");
+  EXPECT_EQ(a.pool, "TST-320");
+  EXPECT_EQ(a.acType, "320");
+  EXPECT_EQ(a.homePort, "EAAA");
+  EXPECT_EQ(a.performanceClass, "jet_transport");
+  EXPECT_DOUBLE_EQ(a.radiusMetres, 18);
+  EXPECT_EQ(a.at.line, 3);
+  ASSERT_EQ(input.flights.size(), 15u);
+  const FgFlight& f = input.flights[0];
+  EXPECT_EQ(f.callsign, "TST100");
+  EXPECT_EQ(f.departPort, "EAAA");
+  EXPECT_EQ(f.departTime, "2/06:00:00");
+  EXPECT_EQ(f.arrivePort, "EBBB");
+  EXPECT_EQ(f.arriveTime, "2/06:40:00");
+  EXPECT_EQ(f.cruiseAlt, "200");
+  EXPECT_EQ(f.repeat, "WEEK");
+}
+
+TEST(TrafficFile, NotWellFormedKeepsWhatCameBeforeAndNamesTheLine) {
+  IssueLog issues;
+  TrafficInput input = Read(
+      "<trafficlist>\n<aircraft><registration>D-A</registration><required-aircraft>P"
+      "</required-aircraft></aircraft>\n" +
+          Flight("EAAA", "2/06:00:00", "EBBB", "2/07:00:00", "WEEK") +
+          "<flight><callsign>broken</callsign>\n<departure></arrival>\n</trafficlist>\n",
+      &issues);
+  EXPECT_EQ(input.aircraft.size(), 1u);
+  EXPECT_EQ(input.flights.size(), 1u);
+  ASSERT_EQ(issues.Count("xml-error"), 1u);
+  const Issue& issue = issues.Groups().at("xml-error").examples[0];
+  EXPECT_EQ(issue.at.line, 5);
+  EXPECT_NE(issue.text.find("mismatched tag"), std::string::npos) << issue.text;
+}
+
+TEST(TrafficFile, FlightsInsideTheirAircraftFlyThatAircraft) {
+  IssueLog issues;
+  TrafficInput input =
+      Read("<trafficlist><aircraft><registration>G-OLD</registration>" +
+               Flight("EGLL", "09:00:00", "EHAM", "10:00:00", "24Hr", "") + "</aircraft></trafficlist>",
+           &issues);
+  ASSERT_EQ(input.flights.size(), 1u);
+  ASSERT_EQ(input.aircraft.size(), 1u);
+  EXPECT_EQ(input.aircraft[0].pool, "G-OLD");
+  EXPECT_EQ(input.flights[0].pool, "G-OLD");
+}
+
+TEST(TrafficFile, AFolderIsReadInPathOrderAndAMissingFileIsReported) {
+  const std::string dir = ScratchDir("traffic_folder");
+  std::filesystem::create_directories(dir + "/B");
+  std::filesystem::create_directories(dir + "/A");
+  WriteFile(dir + "/B", "b.xml",
+            "<trafficlist>" + Flight("B1", "1:00", "B2", "2:00", "24Hr") + "</trafficlist>");
+  WriteFile(dir + "/A", "a.xml",
+            "<trafficlist>" + Flight("A1", "1:00", "A2", "2:00", "24Hr") + "</trafficlist>");
+  WriteFile(dir + "/A", "notes.txt", "not traffic");
+  IssueLog issues;
+  TrafficInput input;
+  ReadTrafficPath(dir, &input, &issues);
+  EXPECT_EQ(input.files, 2u);
+  ASSERT_EQ(input.flights.size(), 2u);
+  EXPECT_EQ(input.flights[0].departPort, "A1");
+  ReadTrafficPath(dir + "/none.xml", &input, &issues);
+  EXPECT_EQ(issues.Count("unreadable-file"), 1u);
+}
+
+TEST(FgTime, Forms) {
+  struct Case {
+    const char* text;
+    bool ok;
+    bool hasDay;
+    int64_t seconds;
+  } cases[] = {
+      {"2/06:05:07", true, true, 2 * 86400 + 6 * 3600 + 5 * 60 + 7},
+      {"0/00:00:00", true, true, 0},
+      {"6/23:59:59", true, true, 7 * 86400 - 1},
+      {"1/17:5:00", true, true, 86400 + 17 * 3600 + 5 * 60},
+      {"23:30:00", true, false, 23 * 3600 + 30 * 60},
+      {"7:45", true, false, 7 * 3600 + 45 * 60},
+      {"7/01:00:00", false, false, 0},   // no eighth day
+      {"5/106:05:00", false, false, 0},  // hours past 23
+      {"206:02:00", false, false, 0},
+      {"-9:55:00", false, false, 0},
+      {"02:95:00", false, false, 0},
+      {"12", false, false, 0},
+      {"", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    auto time = ParseFgTime(c.text);
+    EXPECT_EQ(time.has_value(), c.ok) << c.text;
+    if (!time || !c.ok) continue;
+    EXPECT_EQ(time->hasDay, c.hasDay) << c.text;
+    EXPECT_EQ(time->seconds, c.seconds) << c.text;
+  }
+}
+
+TEST(FgTime, RepeatsAndWeekdays) {
+  EXPECT_EQ(ParseRepeatHours("WEEK"), 168);
+  EXPECT_EQ(ParseRepeatHours("week"), 168);
+  EXPECT_EQ(ParseRepeatHours("24Hr"), 24);
+  EXPECT_EQ(ParseRepeatHours("12hr"), 12);
+  EXPECT_EQ(ParseRepeatHours("23Hr"), 23);
+  EXPECT_FALSE(ParseRepeatHours("DAILY"));
+  EXPECT_FALSE(ParseRepeatHours("Hr"));
+  EXPECT_FALSE(ParseRepeatHours(""));
+  EXPECT_EQ(ParseWeekday("wed"), 2);
+  EXPECT_EQ(ParseWeekday("Sunday"), 6);
+  EXPECT_EQ(ParseWeekday("0"), 0);
+  EXPECT_FALSE(ParseWeekday("7"));
+  EXPECT_FALSE(ParseWeekday("we"));
+  EXPECT_EQ(WeekdayName(0), "Monday");
+}
+
+// The flights of one day from one flight record each.
+DaySelection Day(const std::string& flights, int weekday, int64_t shift, IssueLog* issues) {
+  TrafficInput input = Read("<trafficlist>" + flights + "</trafficlist>", issues);
+  return SelectDay(input, DayOptions{weekday, shift}, issues);
+}
+
+TEST(DaySelection, FlightsOfTheChosenDayOnTheDaysClock) {
+  IssueLog issues;
+  const DaySelection day =
+      Day(Flight("A", "2/06:00:00", "B", "2/07:30:00", "WEEK") +      // Wednesday
+              Flight("A", "3/06:00:00", "B", "3/07:30:00", "WEEK") +  // Thursday
+              Flight("A", "2/23:10:00", "B", "3/01:05:00", "WEEK") +  // across midnight
+              Flight("B", "23:30:00", "A", "00:20:00", "24Hr") +      // daily, across midnight
+              Flight("C", "06:00:00", "D", "07:00:00", "12Hr"),       // twice a day
+          2, 0, &issues);
+  EXPECT_TRUE(issues.Empty());
+  ASSERT_EQ(day.flights.size(), 5u);
+  EXPECT_EQ(day.flights[0].depart, 6 * 3600);
+  EXPECT_EQ(day.flights[0].arrive, 7 * 3600 + 1800);
+  EXPECT_EQ(day.flights[1].depart, 23 * 3600 + 600);
+  EXPECT_EQ(day.flights[1].arrive, 86400 + 3900);  // after midnight: past the day's end
+  EXPECT_EQ(day.flights[2].depart, 23 * 3600 + 1800);
+  EXPECT_EQ(day.flights[2].arrive, 86400 + 1200);
+  EXPECT_EQ(day.flights[3].depart, 6 * 3600);
+  EXPECT_EQ(day.flights[4].depart, 18 * 3600);
+  EXPECT_EQ(day.flights[0].flightLevel, 300);
+}
+
+TEST(DaySelection, AWeeklyFlightAcrossTheWeeksEnd) {
+  IssueLog issues;
+  const std::string sunday = Flight("A", "6/23:10:00", "B", "0/00:40:00", "WEEK");
+  const DaySelection onSunday = Day(sunday, 6, 0, &issues);
+  ASSERT_EQ(onSunday.flights.size(), 1u);
+  EXPECT_EQ(onSunday.flights[0].depart, 23 * 3600 + 600);
+  EXPECT_EQ(onSunday.flights[0].arrive, 86400 + 2400);
+  EXPECT_TRUE(Day(sunday, 0, 0, &issues).flights.empty());
+  // Two hours later on the simulator's clock it departs on Monday at 01:10.
+  const DaySelection shifted = Day(sunday, 0, 2 * 3600, &issues);
+  ASSERT_EQ(shifted.flights.size(), 1u);
+  EXPECT_EQ(shifted.flights[0].depart, 3600 + 600);
+  EXPECT_TRUE(issues.Empty());
+}
+
+TEST(DaySelection, AnArrivalLeftOnTheDepartureDayIsReadAsTheNextDay) {
+  IssueLog issues;
+  const DaySelection day = Day(Flight("A", "1/23:53:00", "B", "1/05:52:00", "WEEK"), 1, 0, &issues);
+  ASSERT_EQ(day.flights.size(), 1u);
+  EXPECT_EQ(day.flights[0].arrive - day.flights[0].depart, 5 * 3600 + 59 * 60);
+  EXPECT_EQ(issues.Count("arrival-day"), 1u);
+}
+
+TEST(DaySelection, RecordsThatCannotBePlacedAreReportedAndLeftOut) {
+  struct Case {
+    std::string flight;
+    const char* code;
+  } cases[] = {
+      {Flight("A", "2/06:00:00", "B", "2/06:00:00", "WEEK"), "bad-block-time"},
+      {Flight("A", "06:00:00", "B", "07:00:00", "WEEK"), "bad-time"},    // no day on a weekly flight
+      {Flight("A", "2/06:00:00", "B", "07:00:00", "24Hr"), "bad-time"},  // a day on a daily one
+      {Flight("A", "2/06:61:00", "B", "2/07:00:00", "WEEK"), "bad-time"},
+      {Flight("A", "06:00:00", "B", "07:00:00", "23Hr"), "unsupported-repeat"},
+      {Flight("A", "06:00:00", "B", "07:00:00", "sometimes"), "bad-repeat"},
+  };
+  for (const Case& c : cases) {
+    IssueLog issues;
+    const DaySelection day = Day(c.flight, 2, 0, &issues);
+    EXPECT_TRUE(day.flights.empty()) << c.code;
+    EXPECT_EQ(day.unusable, 1u) << c.code;
+    EXPECT_GE(issues.Count(c.code), 1u) << c.code;
+  }
+}
+
+TEST(DaySelection, CruiseAltitudesThatAreNoFlightLevel) {
+  struct Case {
+    const char* text;
+    int level;
+  } cases[] = {{"350", 350}, {"19000", 190}, {"#", -1}, {"36=80", -1}, {"", -1}, {"900000", -1}};
+  for (const Case& c : cases) {
+    IssueLog issues;
+    std::string flight = Flight("A", "06:00:00", "B", "07:00:00", "24Hr");
+    flight.replace(flight.find("300"), 3, c.text);
+    const DaySelection day = Day(flight, 2, 0, &issues);
+    ASSERT_EQ(day.flights.size(), 1u) << c.text;
+    EXPECT_EQ(day.flights[0].flightLevel, c.level) << c.text;
+    EXPECT_EQ(issues.Count("bad-cruise-alt"), c.level == 350 ? 0u : 1u) << c.text;
+  }
+}
+
+}  // namespace

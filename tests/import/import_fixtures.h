@@ -1,0 +1,41 @@
+#pragma once
+
+// A small world in FlightGear's and X-Plane's formats, written by hand for the
+// importer's tests: three airports around 50 N 8 E and one the airport file
+// lacks; a hub with a FlightGear ground network, a spoke with two ramp
+// starts and no network, a spoke with neither; pools that chain into circuits
+// and pools that cannot.
+
+#include <string>
+
+namespace import_fixtures {
+
+// The hub: runway 09/27 of 10,000 ft along the parallel 50 N from 8 E, three
+// parkings north of it joined by a parallel taxiway with three connectors.
+inline constexpr const char* kHub = "EAAA";
+inline constexpr double kHubLat = 50.0, kHubLon = 8.0;
+// A spoke 40 nm north-east: runway 18/36, two ramp starts (one sized for code C).
+inline constexpr const char* kRampSpoke = "EBBB";
+// A spoke 40 nm south-west: runway 04/22 only.
+inline constexpr const char* kBareSpoke = "ECCC";
+// Named by a flight, missing from the airport file.
+inline constexpr const char* kMissing = "EXXX";
+
+// apt.dat (version 1100) with the three airports.
+std::string AptDatText();
+// The hub's ground network (parking.xml).
+std::string HubGroundNetText();
+// Traffic: pool TST-320 (three aircraft based at the hub) flying out and back
+// on Wednesdays and one evening flight that ends the day at a spoke; pool
+// TST-738 (one aircraft) flying a daily pair across midnight; pool TST-E90
+// (one aircraft) with two flights at once; a flight to the missing airport.
+std::string TrafficText();
+
+// Writes ROOT/Airports/apt.dat, ROOT/AI/Airports/EAAA/parking.xml and
+// ROOT/AI/Traffic/T/TST.xml: the layout `import --fgdata ROOT` reads.
+void WriteFgData(const std::string& root);
+
+// Point `eastFeet`, `northFeet` from the hub's runway start (09 threshold).
+void HubPoint(double eastFeet, double northFeet, double* latDeg, double* lonDeg);
+
+}  // namespace import_fixtures

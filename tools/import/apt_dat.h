@@ -1,0 +1,84 @@
+#pragma once
+
+// The airport file apt.dat of X-Plane and FlightGear, versions 1000 to 1200,
+// plain or gzip-compressed. The reader keeps, per airport, what traffic needs:
+// elevation, land runways with their ends and displaced thresholds, ramp
+// starts (rows 15 and 1300, sizes from 1301) and the taxi network (1201 nodes,
+// 1202 edges), plus the datum of row 1302 where there is one.
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/import/import_issues.h"
+
+namespace fgimport {
+
+struct AptRunwayEnd {
+  std::string name;  // "09L"
+  double latitudeDeg = 0, longitudeDeg = 0;
+  double displacedMetres = 0;  // displaced threshold: landings touch down beyond it
+};
+
+struct AptRunway {
+  SourceRef at;
+  double widthMetres = 0;
+  AptRunwayEnd ends[2];
+};
+
+struct AptStand {
+  SourceRef at;
+  double latitudeDeg = 0, longitudeDeg = 0;
+  double headingDeg = 0;
+  std::string type;     // gate, hangar, misc, tie-down (1300); empty for row 15
+  std::string classes;  // heavy|jets|turboprops|props|helos|all (1300); empty for row 15
+  std::string name;
+  char sizeCode = 0;     // 'A'..'F' from row 1301, 0 when not given
+  std::string airlines;  // three-letter codes from row 1301, space separated
+};
+
+struct AptTaxiNode {
+  long id = 0;
+  double latitudeDeg = 0, longitudeDeg = 0;
+};
+
+struct AptTaxiEdge {
+  SourceRef at;
+  long from = 0, to = 0;
+  bool oneWay = false;
+  bool runway = false;
+};
+
+struct AptAirport {
+  SourceRef at;
+  std::string icao;   // the airport's code: row 1302's icao_code where there is one, else its ident
+  std::string ident;  // the ident of its header row
+  std::string name;
+  int kind = 1;  // 1 airport, 16 seaplane base, 17 heliport
+  double elevationFeet = 0;
+  std::optional<double> datumLatitudeDeg, datumLongitudeDeg;
+  std::vector<AptRunway> runways;
+  std::vector<AptStand> stands;
+  std::vector<AptTaxiNode> taxiNodes;
+  std::vector<AptTaxiEdge> taxiEdges;
+};
+
+struct AptData {
+  int version = 0;
+  std::size_t airportsInFile = 0;
+  std::vector<AptAirport> airports;  // in file order
+  bool complete = false;             // the file ended with its "99" line
+};
+
+// Reads the file. With `wanted` given only those airports are kept (their
+// ident or ICAO code as written, compared exactly); others are counted but
+// not stored. A file of
+// another version, a ".gz" that is not gzip or a file that cannot be read is
+// an error ("apt-version", "apt-not-gzip", "apt-unreadable"): nothing is kept.
+// A file that ends early ("apt-truncated") keeps the airports before the last
+// one, which may be incomplete. Lines that cannot be read are reported
+// ("apt-bad-row") and skipped.
+AptData ReadAptDat(const std::string& path, const std::set<std::string>* wanted, IssueLog* issues);
+
+}  // namespace fgimport

@@ -1,0 +1,151 @@
+// The import's report as text.
+#include <cstdio>
+#include <sstream>
+
+#include "tools/import/import_world.h"
+
+namespace fgimport {
+namespace {
+
+std::string Percent(std::size_t part, std::size_t whole) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%",
+                whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+  return text;
+}
+
+const char* ReasonText(const std::string& code) {
+  if (code == "unknown-airport") return "an airport the airport file does not have";
+  if (code == "no-runway") return "an airport without a land runway";
+  if (code == "airport-code") return "an airport code longer than 4 characters";
+  if (code == "same-airport") return "departs from and arrives at the same airport";
+  if (code == "unknown-pool") return "names a pool (required-aircraft) no aircraft belongs to";
+  if (code == "pool-busy") return "every aircraft of its pool is busy or elsewhere";
+  return "";
+}
+
+void Distribution(std::ostringstream& out, const char* title, const MisfitDistribution& d) {
+  out << title << " (" << d.total << " legs)\n";
+  for (int bin = 0; bin < MisfitDistribution::kBins; ++bin) {
+    out << "  " << MisfitDistribution::BinLabel(bin) << ": " << d.counts[bin] << " ("
+        << Percent(d.counts[bin], d.total) << ")\n";
+  }
+  if (!d.worst.empty()) {
+    out << "  worst:\n";
+    char line[256];
+    for (const Misfit& m : d.worst) {
+      std::snprintf(line, sizeof line, "    %+.0f s (%+.1f nm)  %s\n", m.seconds, m.nm, m.what.c_str());
+      out << line;
+    }
+  }
+}
+
+}  // namespace
+
+std::string FormatReport(const ImportReport& r, const IssueLog& issues) {
+  std::ostringstream out;
+  char shift[32];
+  std::snprintf(shift, sizeof shift, "%+.2f h", static_cast<double>(r.timeShiftSeconds) / 3600.0);
+  out << "day: " << WeekdayName(r.weekday) << " (simulator clock = UTC " << shift << ")\n";
+  out << "read: " << r.trafficFiles << " traffic files, " << r.aircraftRecords << " aircraft, "
+      << r.flightRecords << " flight records (" << r.unusableRecords << " unusable)\n";
+  out << "flights of the day: " << r.dayFlights << "; of the airlines asked for: " << r.askedFlights
+      << "; touching the region: " << r.regionFlights << "\n";
+  out << "imported: " << r.importedInRegion << " of " << r.regionFlights << " ("
+      << Percent(r.importedInRegion, r.regionFlights) << ")";
+  if (r.importedFlights > r.importedInRegion) {
+    out << ", and " << (r.importedFlights - r.importedInRegion)
+        << " more flights outside the region by the same aircraft";
+  }
+  out << "; " << r.positioningLegs << " unseen positioning legs (" << r.daysClosedElsewhere
+      << " days that end away from where they began, " << r.staysBroken
+      << " stays across midnight that would not come back)\n";
+  if (!r.notImported.empty()) {
+    out << "not imported:\n";
+    for (const auto& [code, count] : r.notImported) {
+      out << "  " << count << " " << code << ": " << ReasonText(code) << "\n";
+      auto ex = r.notImportedExamples.find(code);
+      if (ex == r.notImportedExamples.end()) continue;
+      for (const std::string& e : ex->second) out << "      e.g. " << e << "\n";
+    }
+  }
+  if (!r.missingAirports.empty()) {
+    out << "airports the airport file lacks (flights of the day):";
+    int shown = 0;
+    for (const auto& [code, count] : r.missingAirports) {
+      if (shown++ == 30) {
+        out << " ...";
+        break;
+      }
+      out << " " << code << " (" << count << ")";
+    }
+    out << "\n";
+  }
+  out << "written: " << r.plans << " plans (one per registration), " << r.aircraftTypes
+      << " aircraft records (model and speed), " << r.airports << " airports, " << r.taxiPaths
+      << " taxi paths\n";
+  out << "stands: " << r.standsUsed << " in use, " << r.standsGenerated
+      << " of them laid out beside the runway; " << r.groundNetworks
+      << " airports with a FlightGear ground network\n";
+  if (!r.standsShort.empty()) {
+    out << "airports short of stands (real stands, most aircraft on the ground at once, remote stands "
+           "added):\n";
+    int shown = 0;
+    for (const AirportSummary& s : r.standsShort) {
+      if (shown++ == 15) {
+        out << "  ... and " << (r.standsShort.size() - 15) << " more\n";
+        break;
+      }
+      out << "  " << s.icao << ": " << s.realStands << " stands, " << s.peakOnGround << " at once, "
+          << s.generatedStands << " remote\n";
+    }
+  }
+  if (r.longDepartureTaxis > 0) {
+    out << "departures whose taxi and take-off roll take over 750 s: " << r.longDepartureTaxis
+        << " (their climb-out is cut short when the cruise begins at 900 s)\n";
+  }
+  Distribution(out,
+               "timing before the fix: cruise end against FlightGear's arrival less approach and taxi-in",
+               r.beforeFix);
+  Distribution(out, "timing as written: cruise end against the plug-in's arrival", r.afterFix);
+  out << "models: " << r.modelsCovered << " aircraft by a rule of the model map, " << r.modelsDefault
+      << " by the catch-all or the default";
+  if (!r.uncoveredModels.empty()) {
+    out << "; not covered (type airline livery: aircraft):";
+    int shown = 0;
+    for (const auto& [key, count] : r.uncoveredModels) {
+      if (shown++ == 20) {
+        out << " ...";
+        break;
+      }
+      out << " [" << key << "]: " << count;
+    }
+  }
+  out << "\n";
+  if (!issues.Empty()) {
+    out << "input problems (" << issues.Total() << "):\n";
+    for (const auto& [code, group] : issues.Groups()) {
+      out << "  " << group.count << " " << code << "\n";
+      for (const Issue& issue : group.examples)
+        out << "      " << FormatSource(issue.at) << ": " << issue.text << "\n";
+    }
+  }
+  return out.str();
+}
+
+std::string FormatModelMap(const ImportReport& r) {
+  std::ostringstream out;
+  out << "# Model map written by wendrel-bgl import: one rule per type, airline and livery imported,\n"
+         "# with the title each got. Put in the titles of the models you have installed; '*' matches\n"
+         "# anything, the most specific rule wins. See docs/import.md.\n"
+         "# TYPE AIRLINE LIVERY \"TITLE\"    # aircraft\n";
+  auto word = [](const std::string& text) { return text.empty() ? std::string("*") : text; };
+  for (const ImportReport::ModelUse& u : r.modelUses) {
+    out << word(u.type) << " " << word(u.airline) << " " << word(u.livery) << " \"" << u.title << "\"    # "
+        << u.aircraft << "\n";
+  }
+  out << "* * * \"{type} {airline}\"\n";
+  return out.str();
+}
+
+}  // namespace fgimport

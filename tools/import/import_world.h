@@ -1,0 +1,99 @@
+#pragma once
+
+// The whole import: FlightGear traffic, an apt.dat and (optionally) ground
+// networks and a model map in; the compiler's schedule model out, with a
+// report of what was imported and what was not, and why.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/bgl/schedule_model.h"
+#include "tools/import/day_flights.h"
+#include "tools/import/import_issues.h"
+#include "tools/import/rotations.h"
+#include "tools/import/timing_fit.h"
+
+namespace fgimport {
+
+struct RegionFilter {
+  std::set<std::string> airports;            // any of these
+  std::optional<std::array<double, 4>> box;  // south, west, north, east (degrees)
+  std::string nearIcao;                      // within nearNm of this airport
+  double nearNm = 0;
+  bool Active() const { return !airports.empty() || box || !nearIcao.empty(); }
+};
+
+struct ImportOptions {
+  std::vector<std::string> traffic;  // files or folders
+  std::string aptDat;
+  std::string groundNets;          // folder of ground networks; empty for none
+  std::string modelMap;            // empty: the built-in default
+  std::set<std::string> airlines;  // empty: every airline
+  RegionFilter region;
+  DayOptions day;
+  RotationOptions rotation;
+  std::map<std::string, std::string> runways;        // airport -> runway end to use
+  std::function<void(const std::string&)> progress;  // told as each stage begins
+};
+
+struct AirportSummary {
+  std::string icao;
+  std::string network;  // "ground network", "airport file", "none"
+  std::string runway;
+  int realStands = 0, usedStands = 0, generatedStands = 0, peakOnGround = 0;
+  int arrivals = 0;
+};
+
+struct ImportReport {
+  int weekday = 2;
+  int64_t timeShiftSeconds = 0;
+  std::size_t trafficFiles = 0, aircraftRecords = 0, flightRecords = 0, unusableRecords = 0;
+  std::size_t dayFlights = 0;        // flights of the chosen day in the input
+  std::size_t askedFlights = 0;      // of those, of the airlines asked for
+  std::size_t regionFlights = 0;     // of those, touching the region (all of them without a region)
+  std::size_t importedFlights = 0;   // real legs flown by the imported plans
+  std::size_t importedInRegion = 0;  // of those, touching the region
+  std::size_t positioningLegs = 0;
+  std::size_t daysClosedElsewhere = 0;  // chains of positioning legs that end a day away from where it began
+  std::size_t staysBroken = 0;          // chains that break a stay across midnight that would not come back
+  // Flights of the day (of the airlines asked for, touching the region) not imported, by reason.
+  std::map<std::string, std::size_t> notImported;
+  std::map<std::string, std::vector<std::string>> notImportedExamples;
+  std::map<std::string, std::size_t> missingAirports;  // code -> flights of the day naming it
+  std::size_t plans = 0, aircraftTypes = 0, airports = 0, taxiPaths = 0, groundNetworks = 0;
+  std::size_t standsUsed = 0, standsGenerated = 0;
+  std::vector<AirportSummary> airportSummaries;  // every airport used
+  std::vector<AirportSummary> standsShort;       // airports that needed generated stands
+  std::size_t longDepartureTaxis = 0;            // take-off later than 750 s after departure
+  MisfitDistribution beforeFix, afterFix;
+  std::vector<std::pair<std::string, std::size_t>> uncoveredModels;  // "type airline livery" -> aircraft
+  struct ModelUse {
+    std::string type, airline, livery, title;
+    std::size_t aircraft = 0;
+  };
+  std::vector<ModelUse> modelUses;  // every type, airline and livery imported, most aircraft first
+  std::size_t modelsCovered = 0, modelsDefault = 0;
+};
+
+struct ImportResult {
+  schedule::Schedule schedule;
+  ImportReport report;
+  IssueLog issues{5};
+  bool usable = false;  // false: inputs could not be read at all (see issues)
+};
+
+ImportResult ImportWorld(const ImportOptions& options);
+
+// Text of the report, for people.
+std::string FormatReport(const ImportReport& report, const IssueLog& issues);
+
+// A model map with a rule for every type, airline and livery imported and the
+// title it got, for a user to edit (--write-model-map).
+std::string FormatModelMap(const ImportReport& report);
+
+}  // namespace fgimport

@@ -1,0 +1,76 @@
+#pragma once
+
+// Arrival and departure paths between the runway in use and a stand.
+//
+// Arrival: the reference point is the touchdown point, 1,000 ft beyond the
+// landing threshold; the first node is the landing roll along the runway
+// (its heading is the runway's, so the approach pattern follows the runway)
+// to a turn-off; then the taxi route to the stand, and a last node of no
+// length and kind 1 that turns the aircraft to the stand's heading and marks
+// it parked. The plug-in drives each segment half a second past its end, so
+// the route reaches a point 10 ft (at 20 ft/s) short of the stand along the
+// way in and 10 ft short along the stand's heading: the aircraft comes to
+// rest on the stand, where a late start places it too. Departure: the reference point is the stand; the taxi
+// route to the runway, a line-up onto the centre line (kind 22), the take-off roll along the runway (kind
+// 30).
+//
+// With a taxi network the routes are the shortest over its arcs: the
+// turn-off is the first network node on the runway past the usual roll-out
+// for the aircraft, the line-up the node nearest the runway's start. Without
+// one, the route runs along a parallel taxiway beside the runway on the
+// stand's side, straight from and to the stand.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "tools/import/airport_ground.h"
+
+namespace fgimport {
+
+struct RouteNode {
+  LocalPoint position;  // where the segment ends
+  uint32_t kind = 0;    // 0 taxi, 1 parked (arrivals), 22 fast taxi and line-up, 30 take-off roll
+  bool fixedHeading = false;
+  double headingRad = 0;             // with fixedHeading; otherwise the segment's own course
+  std::optional<double> lengthFeet;  // the length the plug-in times the segment by; default: its own
+};
+
+struct TaxiRoute {
+  LocalPoint reference;
+  std::vector<RouteNode> nodes;
+  bool overNetwork = false;  // the route follows the taxi network
+  double seconds = 0;        // taxi time in the plug-in, touchdown or stand to the end of the last node
+};
+
+// Ground speeds the plug-in drives the nodes at, feet per second.
+inline constexpr double kArrivalFirstNodeSpeed = 40.0;
+inline constexpr double kArrivalNodeSpeed = 20.0;
+double DepartureNodeSpeed(uint32_t kind);
+
+// The taxi time of a route as the plug-in drives it (half a second margin and
+// up to a frame per node).
+double ArrivalSeconds(const TaxiRoute& route);
+double DepartureSeconds(const TaxiRoute& route);
+
+// Heaviest first: "heavy", "jets", "turboprops", "props".
+struct RouteAircraft {
+  std::string engine = "jets";
+  bool heavy = false;
+};
+
+TaxiRoute ArrivalRoute(const AirportGround& ground, int stand, const RouteAircraft& aircraft);
+// Departure taxi segments of 300 ft or more run at the fast taxi speed (kind
+// 22), so that the take-off comes well inside the 900 s the plug-in allows
+// before it moves the aircraft into its cruise.
+TaxiRoute DepartureRoute(const AirportGround& ground, int stand, const RouteAircraft& aircraft);
+
+// With a taxi network the runway in use is chosen by the routes it gives:
+// among the land runways at least 80% as long as the longest, in either
+// direction, the one over whose network the most stands reach a turn-off and
+// a line-up, then the one with the shortest taxi time in and out (a direction
+// into the prevailing wind counts 60 s less). Without a network, or with a
+// runway named by the user, the runway stays as ChooseRunway gave it.
+void ChooseRunwayByRoutes(AirportGround* ground, const AptAirport& airport);
+
+}  // namespace fgimport
