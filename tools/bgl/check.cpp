@@ -1,9 +1,11 @@
 // wendrel-bgl check: what the plug-in will do with a data set that its
 // designer would not expect, one line per finding.
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "tools/bgl/check_findings.h"
 #include "tools/bgl/commands.h"
@@ -16,7 +18,22 @@ namespace {
 struct CheckRequest {
   std::string root;
   bool json = false;
+  std::string models;  // a list of the simulator's model titles, one a line
 };
+
+// The titles of a model list, one a line (blank lines and surrounding blanks left out).
+bool ReadTitles(const std::string& path, std::set<std::string>* titles) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) continue;
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    titles->insert(line.substr(first, last - first + 1));
+  }
+  return true;
+}
 
 // "3 findings in ROOT: 2 no-arrival-path, 1 unknown-aircraft"
 std::string Totals(std::size_t count, const std::map<std::string, std::size_t>& byCode,
@@ -49,8 +66,16 @@ std::string Dumped(const nlohmann::ordered_json& value, int indent) {
 
 // Findings go out as they are found, so a large data set's are never all held.
 int RunCheck(const CheckRequest& request) {
-  const DataSetLoad set = LoadDataSet(request.root);
   CheckOptions options;
+  if (!request.models.empty()) {
+    std::set<std::string> titles;
+    if (!ReadTitles(request.models, &titles)) {
+      std::cerr << "wendrel-bgl check: cannot read the model list " << request.models << "\n";
+      return kExitFailure;
+    }
+    options.knownTitles = std::move(titles);
+  }
+  const DataSetLoad set = LoadDataSet(request.root);
   options.progress = !request.json && StderrIsTerminal();
   std::map<std::string, std::size_t> byCode;
   std::size_t count = 0;
@@ -91,12 +116,15 @@ void AddCheckCommand(CLI::App& app, int& exitCode) {
                    "Data set folder holding database/traffic.bgl and database/taxipark.bgl")
       ->required();
   check->add_flag("--json", request->json, "Write the findings as one JSON object");
+  check->add_option("--models", request->models,
+                    "The model titles the simulator has, one a line: aircraft of other titles are findings");
   check->footer(
       "One line per finding: the file, the record it concerns, the problem, and what the user will\n"
       "see in the simulator, with a short code in brackets; the number of findings of each code goes\n"
       "to standard error at the end. Findings: files that cannot be read [not-opened, read-error],\n"
       "record sizes with a remainder [size-remainder], duplicate airport codes, aircraft ids, plan ids\n"
-      "and cells [duplicate-*], titles longer than 100 characters [long-title], plans naming an\n"
+      "and cells [duplicate-*], titles longer than 100 characters [long-title], titles not in the\n"
+      "--models list [unknown-title], plans naming an\n"
       "aircraft that is not in the file [unknown-aircraft], period codes 8 to 15 [period-code], legs\n"
       "to airports that are not in the file [unknown-airport] or differ from it in case\n"
       "[airport-case], legs without an arrival or departure taxi path for their airport and flight\n"

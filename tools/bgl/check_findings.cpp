@@ -104,7 +104,7 @@ class CheckProgress {
 class Checker {
  public:
   Checker(const DataSetLoad& set, const CheckOptions& options, const FindingSink& sink)
-      : set_(set), data_(*set.manager), progress_(options.progress), sink_(sink) {}
+      : set_(set), data_(*set.manager), options_(options), progress_(options.progress), sink_(sink) {}
 
   void Run() {
     CheckFile(set_.traffic, kTrafficName);
@@ -183,6 +183,7 @@ class Checker {
     const SectionIndex& index = load.report.index;
     CheckSection(bytes, index.flightPlans, kTrafficSectionHeaderBytes, load.report.flightPlansRead,
                  kFlightPlanHeadBytes, kFlightLegBytes, kTrafficName, "flight plans", "leg");
+    ReadPositioningMarks(bytes, index.flightPlans, load.report.flightPlansRead);
     CheckSection(bytes, index.cellSchedules, kTrafficSectionHeaderBytes, load.report.cellSchedulesRead,
                  kCellScheduleHeadBytes, kCellEntryBytes, kTrafficName, "cell schedules", "entry");
   }
@@ -193,6 +194,38 @@ class Checker {
     const std::vector<uint8_t> bytes = ReadBytes(load.path);
     CheckSection(bytes, load.report.index.taxiPaths, kTaxiSectionHeaderBytes, load.report.taxiPathsRead,
                  kTaxiPathHeadBytes, kTaxiNodeBytes, kTaxiName, "taxi paths", "node");
+  }
+
+  // The spare bit of each leg word (the plug-in never reads it; the compiler
+  // sets it on positioning legs), per flight plan record in file order.
+  void ReadPositioningMarks(const std::vector<uint8_t>& bytes, const SectionDescriptor& section,
+                            uint32_t recordsRead) {
+    ByteCursor cursor(bytes.data(), bytes.size());
+    cursor.Seek(section.headerPosition);
+    auto header = cursor.Take(kTrafficSectionHeaderBytes);
+    if (!header) return;
+    header->Skip(4);
+    auto first = header->ReadU32();
+    if (!first) return;
+    cursor.Seek(*first);
+    for (uint32_t i = 0; i < recordsRead && i < section.recordCount; ++i) {
+      const uint64_t at = cursor.Position();
+      auto size = cursor.ReadU32();
+      if (!size || *size < kFlightPlanHeadBytes) return;
+      const uint32_t legs = (*size - kFlightPlanHeadBytes) / kFlightLegBytes;
+      std::vector<bool>& marks = positioning_.emplace_back();
+      for (uint32_t k = 0; k < legs; ++k) {
+        cursor.Seek(at + kFlightPlanHeadBytes + uint64_t{k} * kFlightLegBytes + 8);
+        auto word = cursor.ReadU32();
+        if (!word) return;
+        marks.push_back(DecodeLegWord(*word).spareFlag != 0);
+      }
+      cursor.Seek(at + *size);
+    }
+  }
+
+  bool Positioning(std::size_t plan, std::size_t leg) const {
+    return plan < positioning_.size() && leg < positioning_[plan].size() && positioning_[plan][leg];
   }
 
   static std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -274,6 +307,16 @@ class Checker {
             "the shortened title names no model, so the aircraft does not appear");
       }
     }
+    if (options_.knownTitles) {
+      for (const AircraftRecord* a = data_.aircraft; a != nullptr; a = a->next) {
+        const std::string title(a->title, strnlen(a->title, sizeof a->title));
+        if (options_.knownTitles->count(title.substr(0, kModelNameLimit))) continue;
+        Add("unknown-title", kTrafficName,
+            "aircraft " + std::to_string(a->id - 1) + " " + Quoted(a->title, 40),
+            "no model of this title is in the model list",
+            "the simulator refuses to create it: its plans show no aircraft");
+      }
+    }
     for (const auto& [id, records] : byId) {
       if (records.size() < 2) continue;
       Add("duplicate-aircraft", kTrafficName, "aircraft " + std::to_string(static_cast<uint16_t>(id - 1)),
@@ -293,7 +336,7 @@ class Checker {
         if (list.empty()) list.push_back(PlanHead(plan->planId));
         list.push_back(plan);
       }
-      CheckPlan(*plan);
+      CheckPlan(*plan, done);
       if ((++done & 1023) == 0) progress_.Show("flight plans", done, total);
     }
     for (const auto& [id, plans] : duplicates) {
@@ -305,7 +348,11 @@ class Checker {
     }
   }
 
-  void CheckPlan(const FlightPlan& plan) {
+  // A positioning leg (marked by the compiler) is never shown: it needs no
+  // arrival path and no timing, and the leg before it is meant to leave its
+  // stand without a departure path (the plug-in lifts it out of sight); the
+  // departure path of the last one before a real leg is that leg's.
+  void CheckPlan(const FlightPlan& plan, std::size_t planIndex) {
     char model[sizeof(TrafficSlot::modelName)];
     if (FindModelName(plan.aircraftId, AircraftHead(plan.aircraftId), model, sizeof model) != 0) {
       Add("unknown-aircraft", kTrafficName, PlanName(plan),
@@ -323,14 +370,23 @@ class Checker {
     while (last != nullptr && last->next != nullptr) last = last->next;
     const FlightLeg* previous = last;
     int index = 0;
+    std::size_t legs = 0;
+    for (const FlightLeg* leg = plan.legs; leg != nullptr; leg = leg->next) ++legs;
     for (const FlightLeg* leg = plan.legs; leg != nullptr; previous = leg, leg = leg->next, ++index) {
       const std::string name = PlanName(plan) + " leg " + std::to_string(index);
+      const std::size_t k = static_cast<std::size_t>(index);
+      const bool unseen = Positioning(planIndex, k);
+      const bool leavesUnseen = Positioning(planIndex, (k + 1) % legs);
       CheckLegAirport(*leg, name);
-      CheckLegTaxiPath(*leg, name, 'A', 'a', "arrival",
-                       "on arrival it is parked at 50050 ft over where it is");
-      CheckLegTaxiPath(*leg, name, 'D', 'd', "departure",
-                       "when it departs it is parked at 50050 ft over where it stands");
-      if (periodKnown) CheckLegTiming(plan, *previous, *leg, name);
+      if (!unseen) {
+        CheckLegTaxiPath(*leg, name, 'A', 'a', "arrival",
+                         "on arrival it is parked at 50050 ft over where it is");
+      }
+      if (!leavesUnseen) {
+        CheckLegTaxiPath(*leg, name, 'D', 'd', "departure",
+                         "when it departs it is parked at 50050 ft over where it stands");
+      }
+      if (periodKnown && !unseen) CheckLegTiming(plan, *previous, *leg, name);
     }
   }
 
@@ -537,6 +593,8 @@ class Checker {
 
   const DataSetLoad& set_;
   const TrafficManager& data_;
+  const CheckOptions& options_;
+  std::vector<std::vector<bool>> positioning_;  // per flight plan record, per leg
   CheckProgress progress_;
   const FindingSink& sink_;
   std::unordered_map<uint32_t, const FlightPlan*> firstPlan_;

@@ -4,6 +4,8 @@
 // traffic designer would not expect, one finding per record concerned.
 
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ std::string FindingLine(const Finding& finding);
 
 struct CheckOptions {
   bool progress = false;  // a progress line on standard error (for a terminal)
+  // The model titles the simulator has (`check --models`, the list wendrel-sim
+  // --models reads): aircraft with any other title are findings.
+  std::optional<std::set<std::string>> knownTitles;
 };
 
 // Every finding over the loaded data set, in the order: file problems,

@@ -18,6 +18,7 @@ inline constexpr int kExitCommandLine = 2;  // a wrong command line
 void AddDumpCommand(CLI::App& app, int& exitCode);
 void AddCheckCommand(CLI::App& app, int& exitCode);
 void AddCompileCommand(CLI::App& app, int& exitCode);
+void AddImportCommand(CLI::App& app, int& exitCode);
 // `help [COMMAND]`: the help of the tool or of one command.
 void AddHelpCommand(CLI::App& app, int& exitCode);
 

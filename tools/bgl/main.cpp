@@ -13,7 +13,7 @@
 namespace {
 
 int Run(int argc, char** argv) {
-  CLI::App app{"wendrel-bgl: compile, dump and check wendrel-traffic data files"};
+  CLI::App app{"wendrel-bgl: compile, dump, check and import wendrel-traffic data files"};
   app.name("wendrel-bgl");
   app.set_version_flag("--version", "wendrel-bgl " WT_VERSION, "Print the version and exit");
   app.require_subcommand(1);
@@ -24,6 +24,7 @@ int Run(int argc, char** argv) {
   bgl_cli::AddCompileCommand(app, exitCode);
   bgl_cli::AddDumpCommand(app, exitCode);
   bgl_cli::AddCheckCommand(app, exitCode);
+  bgl_cli::AddImportCommand(app, exitCode);
   bgl_cli::AddHelpCommand(app, exitCode);
   try {
     app.parse(argc, argv);

@@ -1,0 +1,143 @@
+// wendrel-bgl import on the command line: what it writes, what it refuses,
+// and that a failed import never replaces a pair of data files already there.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "import/import_fixtures.h"
+#include "test_support/scratch_dir.h"
+#include "tools/bgl/compile_build.h"
+#include "tools/bgl_writer/bgl_writer.h"
+#include "tools/import/import_world.h"
+#include "tools/import/schedule_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+  int status = -1;
+  std::string output;  // standard output and error
+};
+
+CommandRun Bgl(const std::string& args) {
+  const std::string command = std::string(WT_BGL_PATH) + " " + args + " 2>&1";
+  CommandRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+CommandRun Import(const std::string& args) { return Bgl("import " + args); }
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class ImportCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = ScratchDir("import_cli");
+    import_fixtures::WriteFgData(dir_ + "/fg");
+  }
+  std::string Fg() const { return "--fgdata " + dir_ + "/fg"; }
+  std::string dir_;
+};
+
+TEST_F(ImportCli, WritesThePairAndTheScheduleAndSaysWhatItImported) {
+  const CommandRun run = Import(Fg() + " -o " + dir_ + "/root --schedule " + dir_ + "/world.txt --report " +
+                                dir_ + "/report.txt");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("imported: 12 of 14"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("pool-busy"), std::string::npos);
+  EXPECT_NE(run.output.find("TST.xml:"), std::string::npos);  // examples name file and line
+  EXPECT_TRUE(fs::file_size(dir_ + "/root/database/traffic.bgl") > 0);
+  EXPECT_TRUE(fs::file_size(dir_ + "/root/database/taxipark.bgl") > 0);
+  EXPECT_NE(Bytes(dir_ + "/report.txt").find("imported: 12 of 14"), std::string::npos);
+  // The imported world checks clean: the positioning legs' missing paths are meant.
+  const CommandRun clean = Bgl("check " + dir_ + "/root");
+  EXPECT_EQ(clean.status, 0) << clean.output;
+  // check names the aircraft whose titles the simulator's model list lacks.
+  std::ofstream(dir_ + "/titles.txt") << "320 TST\n  738 TST \n";
+  const CommandRun check = Bgl("check " + dir_ + "/root --models " + dir_ + "/titles.txt");
+  EXPECT_NE(check.output.find("\"E90 TST\": no model of this title is in the model list"), std::string::npos)
+      << check.output;
+  EXPECT_EQ(check.output.find("\"320 TST\": no model"), std::string::npos);
+  EXPECT_EQ(Bgl("check " + dir_ + "/root --models " + dir_ + "/none.txt").status, 1);
+  // The text schedule compiles to the very same files.
+  std::vector<schedule::Error> errors;
+  ASSERT_TRUE(schedule::CompileScheduleFile(dir_ + "/world.txt", dir_ + "/again", &errors))
+      << (errors.empty() ? "" : schedule::FormatError(errors[0]));
+  EXPECT_EQ(Bytes(dir_ + "/again/database/traffic.bgl"), Bytes(dir_ + "/root/database/traffic.bgl"));
+  EXPECT_EQ(Bytes(dir_ + "/again/database/taxipark.bgl"), Bytes(dir_ + "/root/database/taxipark.bgl"));
+}
+
+TEST_F(ImportCli, BrokenInputsFailAndLeaveTheFilesThereAsTheyWere) {
+  ASSERT_EQ(Import(Fg() + " -o " + dir_ + "/root -q").status, 0);
+  const std::string traffic = Bytes(dir_ + "/root/database/traffic.bgl");
+  const std::string taxi = Bytes(dir_ + "/root/database/taxipark.bgl");
+  std::ofstream(dir_ + "/notgzip.dat.gz") << import_fixtures::AptDatText();
+  std::ofstream(dir_ + "/old.dat") << "I\n850 Version\n99\n";
+  std::ofstream(dir_ + "/models.txt") << "320 TST TST \"A title\"\n";
+  const std::string traffic_dir = dir_ + "/fg/AI/Traffic";
+  struct Case {
+    std::string args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {traffic_dir + " --apt " + dir_ + "/notgzip.dat.gz", 1, "named .gz but is not a gzip file"},
+      {traffic_dir + " --apt " + dir_ + "/old.dat", 1, "not an apt.dat of version 1000 to 1200"},
+      {traffic_dir + " --apt " + dir_ + "/none.dat", 1, "cannot open"},
+      {dir_ + "/no-traffic --apt " + dir_ + "/fg/Airports/apt.dat", 1, "no flights"},
+      {Fg() + " --airline XYZ", 1, "no flight could be imported"},
+      {Fg() + " --day someday", 2, "--day wants mon..sun"},
+      {Fg() + " --near EAAA", 2, "--near wants ICAO:NM"},
+      {Fg() + " --bbox 1,2,3", 2, "--bbox wants SOUTH,WEST,NORTH,EAST"},
+      {Fg() + " --runway EAAA", 2, "--runway wants ICAO=END"},
+      {Fg() + " --turnaround 1", 2, "--turnaround wants minutes"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = Import(c.args + " -o " + dir_ + "/root");
+    EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+    EXPECT_EQ(Bytes(dir_ + "/root/database/traffic.bgl"), traffic) << c.args;
+    EXPECT_EQ(Bytes(dir_ + "/root/database/taxipark.bgl"), taxi) << c.args;
+  }
+  // A written model map covers every aircraft imported when it is read back.
+  ASSERT_EQ(
+      Import(Fg() + " --dry-run -q -o " + dir_ + "/root --write-model-map " + dir_ + "/written.txt").status,
+      0);
+  EXPECT_NE(Bytes(dir_ + "/written.txt").find("320 TST TST \"320 TST\"    # 3"), std::string::npos);
+  const CommandRun written =
+      Import(Fg() + " --models " + dir_ + "/written.txt --dry-run -o " + dir_ + "/root");
+  EXPECT_NE(written.output.find("models: 5 aircraft by a rule of the model map, 0 by"), std::string::npos)
+      << written.output;
+  // A model map: its titles are used and the report counts what it covers.
+  const CommandRun mapped = Import(Fg() + " --models " + dir_ + "/models.txt --dry-run -o " + dir_ + "/root");
+  EXPECT_EQ(mapped.status, 0) << mapped.output;
+  EXPECT_NE(mapped.output.find("models: 3 aircraft by a rule of the model map"), std::string::npos)
+      << mapped.output;
+  EXPECT_NE(mapped.output.find("[738 TST TST]: 1"), std::string::npos) << mapped.output;
+}
+
+TEST_F(ImportCli, AMalformedTrafficFileIsNamedAndTheRestImported) {
+  std::ofstream(dir_ + "/fg/AI/Traffic/T/BAD.xml") << "<trafficlist>\n<flight>\n</trafficlist>\n";
+  const CommandRun run = Import(Fg() + " -o " + dir_ + "/root");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("BAD.xml:3: not well-formed XML (mismatched tag)"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("imported: 12 of 14"), std::string::npos);
+}
+
+}  // namespace

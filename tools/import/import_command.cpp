@@ -1,0 +1,251 @@
+// wendrel-bgl import: FlightGear's AI traffic and an apt.dat into
+// ROOT/database/traffic.bgl and taxipark.bgl, through the compiler.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "tools/bgl/commands.h"
+#include "tools/bgl/compile_build.h"
+#include "tools/bgl/schedule_checks.h"
+#include "tools/import/import_world.h"
+#include "tools/import/schedule_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ImportCommandOptions {
+  std::vector<std::string> traffic;
+  std::string fgData, aptDat, groundNets, models, root, schedule, reportFile, writeModelMap;
+  std::vector<std::string> airlines, airports, runways;
+  std::string box, near, day = "wed";
+  double timeShiftHours = 0;
+  double turnaroundMinutes = 30;
+  bool dryRun = false, quiet = false;
+};
+
+std::vector<std::string> SplitList(const std::vector<std::string>& items) {
+  std::vector<std::string> out;
+  for (const std::string& item : items) {
+    std::stringstream parts(item);
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+      if (!part.empty()) out.push_back(part);
+    }
+  }
+  return out;
+}
+
+// Fills the paths --fgdata implies; false with a message when something needed is missing.
+bool ResolveInputs(ImportCommandOptions* o, fgimport::ImportOptions* out) {
+  if (!o->fgData.empty()) {
+    const fs::path base(o->fgData);
+    if (o->traffic.empty()) o->traffic.push_back((base / "AI" / "Traffic").string());
+    if (o->aptDat.empty()) {
+      o->aptDat = (base / "Airports" / "apt.dat.gz").string();
+      if (!fs::exists(o->aptDat) && fs::exists(base / "Airports" / "apt.dat")) {
+        o->aptDat = (base / "Airports" / "apt.dat").string();
+      }
+    }
+    if (o->groundNets.empty() && fs::is_directory(base / "AI" / "Airports")) {
+      o->groundNets = (base / "AI" / "Airports").string();
+    }
+  }
+  if (o->traffic.empty()) {
+    std::cerr << "wendrel-bgl import: no traffic given (files, folders or --fgdata)\n";
+    return false;
+  }
+  if (o->aptDat.empty()) {
+    std::cerr << "wendrel-bgl import: no airport file given (--apt or --fgdata)\n";
+    return false;
+  }
+  out->traffic = o->traffic;
+  out->aptDat = o->aptDat;
+  out->groundNets = o->groundNets;
+  out->modelMap = o->models;
+  for (const std::string& a : SplitList(o->airlines)) out->airlines.insert(a);
+  for (const std::string& a : SplitList(o->airports)) out->region.airports.insert(a);
+  if (!o->box.empty()) {
+    std::array<double, 4> b{};
+    char tail = 0;
+    if (std::sscanf(o->box.c_str(), "%lf,%lf,%lf,%lf%c", &b[0], &b[1], &b[2], &b[3], &tail) != 4 ||
+        b[0] > b[2] || b[0] < -90 || b[2] > 90 || b[1] < -180 || b[1] > 180 || b[3] < -180 || b[3] > 180) {
+      std::cerr << "wendrel-bgl import: --bbox wants SOUTH,WEST,NORTH,EAST in degrees, got '" << o->box
+                << "'\n";
+      return false;
+    }
+    out->region.box = b;
+  }
+  if (!o->near.empty()) {
+    const std::size_t colon = o->near.find(':');
+    char* end = nullptr;
+    const double nm = colon == std::string::npos ? 0 : std::strtod(o->near.c_str() + colon + 1, &end);
+    if (colon == std::string::npos || colon == 0 || !end || *end != '\0' || !(nm > 0)) {
+      std::cerr << "wendrel-bgl import: --near wants ICAO:NM, for example EHAM:150, got '" << o->near
+                << "'\n";
+      return false;
+    }
+    out->region.nearIcao = o->near.substr(0, colon);
+    out->region.nearNm = nm;
+  }
+  auto day = fgimport::ParseWeekday(o->day);
+  if (!day) {
+    std::cerr << "wendrel-bgl import: --day wants mon..sun or 0..6 (0 is Monday), got '" << o->day << "'\n";
+    return false;
+  }
+  out->day.weekday = *day;
+  if (!(o->timeShiftHours >= -24 && o->timeShiftHours <= 24)) {
+    std::cerr << "wendrel-bgl import: --time-shift wants hours from -24 to 24\n";
+    return false;
+  }
+  out->day.timeShiftSeconds = static_cast<int64_t>(std::llround(o->timeShiftHours * 3600));
+  if (!(o->turnaroundMinutes >= 10 && o->turnaroundMinutes <= 600)) {
+    std::cerr << "wendrel-bgl import: --turnaround wants minutes from 10 to 600\n";
+    return false;
+  }
+  out->rotation.turnaroundSeconds = static_cast<int64_t>(std::llround(o->turnaroundMinutes * 60));
+  for (const std::string& r : o->runways) {
+    const std::size_t eq = r.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == r.size()) {
+      std::cerr << "wendrel-bgl import: --runway wants ICAO=END, for example EHAM=18R, got '" << r << "'\n";
+      return false;
+    }
+    out->runways[r.substr(0, eq)] = r.substr(eq + 1);
+  }
+  return true;
+}
+
+int RunImport(ImportCommandOptions options) {
+  const auto started = std::chrono::steady_clock::now();
+  fgimport::ImportOptions request;
+  if (!ResolveInputs(&options, &request)) return 2;
+  const bool terminal = isatty(STDERR_FILENO);
+  auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
+  if (!options.quiet) {
+    request.progress = [&](const std::string& what) {
+      std::fprintf(stderr, "[%6.1f s] %s\n", elapsed(), what.c_str());
+    };
+  }
+  // Files asked for may go to folders that the import makes (ROOT itself, say).
+  for (const std::string* file : {&options.schedule, &options.reportFile, &options.writeModelMap}) {
+    std::error_code ec;
+    if (!file->empty() && fs::path(*file).has_parent_path())
+      fs::create_directories(fs::path(*file).parent_path(), ec);
+  }
+  fgimport::ImportResult result = fgimport::ImportWorld(request);
+  const std::string report = fgimport::FormatReport(result.report, result.issues);
+  if (!options.reportFile.empty()) {
+    std::ofstream out(options.reportFile);
+    out << report;
+    if (!out) std::cerr << "wendrel-bgl import: cannot write the report to " << options.reportFile << "\n";
+  }
+  if (!options.quiet || !result.usable) std::cout << report;
+  if (!options.writeModelMap.empty() && result.usable) {
+    std::ofstream out(options.writeModelMap);
+    out << fgimport::FormatModelMap(result.report);
+    if (!out) {
+      std::cerr << "wendrel-bgl import: cannot write the model map to " << options.writeModelMap << "\n";
+      return 1;
+    }
+  }
+  if (!result.usable) {
+    std::cerr << "wendrel-bgl import: the inputs could not be read; nothing written\n";
+    return 1;
+  }
+  if (result.schedule.plans.empty()) {
+    std::cerr << "wendrel-bgl import: no flight could be imported; nothing written\n";
+    return 1;
+  }
+  if (!options.schedule.empty()) {
+    std::ofstream out(options.schedule);
+    fgimport::WriteScheduleText(result.schedule, out);
+    if (!out) {
+      std::cerr << "wendrel-bgl import: cannot write the schedule to " << options.schedule << "\n";
+      return 1;
+    }
+  }
+  if (options.dryRun) {
+    std::vector<schedule::Error> errors;
+    schedule::ValidateSchedule(result.schedule, &errors);
+    for (std::size_t i = 0; i < errors.size() && i < 20; ++i)
+      std::cerr << schedule::FormatError(errors[i]) << "\n";
+    return errors.empty() ? 0 : 1;
+  }
+  if (!options.quiet) {
+    std::fprintf(stderr, "[%6.1f s] compiling %zu plans\n", elapsed(), result.schedule.plans.size());
+  }
+  schedule::CompileOptions compile;
+  compile.progress = [&](std::size_t done, std::size_t total) {
+    if (!terminal || options.quiet || total < 10000) return;
+    std::fprintf(stderr, "\rcompiling %zu/%zu", done, total);
+    if (done == total) std::fputc('\n', stderr);
+  };
+  schedule::CompileReport compiled;
+  try {
+    if (!schedule::CompileDataSet(result.schedule, options.root, compile, &compiled)) {
+      for (std::size_t i = 0; i < compiled.errors.size() && i < 20; ++i) {
+        std::cerr << schedule::FormatError(compiled.errors[i]) << "\n";
+      }
+      std::cerr << "wendrel-bgl import: the imported schedule does not compile (" << compiled.errors.size()
+                << " errors); nothing written\n";
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "wendrel-bgl import: cannot write the data files under " << options.root << ": " << e.what()
+              << "; the files there are as they were\n";
+    return 1;
+  }
+  if (!options.quiet) {
+    // Legs the fix could not fit (the report lists the worst): the compiler's notes on them.
+    for (std::size_t i = 0; i < compiled.timing.size() && i < 5; ++i) {
+      std::cerr << schedule::FormatTimingWarning(result.schedule, compiled.timing[i]) << "\n";
+    }
+    if (compiled.timing.size() > 5) std::cerr << "... and " << compiled.timing.size() - 5 << " more\n";
+    std::fprintf(stderr, "[%6.1f s] wrote %s/database: %zu cell schedules with %zu windows, %zu taxi paths\n",
+                 elapsed(), options.root.c_str(), compiled.cellSchedules, compiled.windows,
+                 compiled.taxiPaths);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void bgl_cli::AddImportCommand(CLI::App& app, int& exitCode) {
+  auto o = std::make_shared<ImportCommandOptions>();
+  CLI::App* c = app.add_subcommand(
+      "import",
+      "Import FlightGear AI traffic and an apt.dat into ROOT/database/traffic.bgl and taxipark.bgl");
+  c->add_option("traffic", o->traffic, "FlightGear traffic files or folders (AI/Traffic)");
+  c->add_option("-o,--output", o->root, "Root folder; the files go to ROOT/database/")->required();
+  c->add_option("--fgdata", o->fgData,
+                "FlightGear's data folder: AI/Traffic, AI/Airports and Airports/apt.dat.gz below it");
+  c->add_option("--apt", o->aptDat, "The airport file apt.dat (plain or .gz), versions 1000 to 1200");
+  c->add_option("--ground-nets", o->groundNets, "Folder of FlightGear ground networks (AI/Airports)");
+  c->add_option("--models", o->models, "Model map: TYPE AIRLINE LIVERY \"TITLE\" per line (docs/import.md)");
+  c->add_option("--airline", o->airlines, "Only these airlines (codes, comma separated)");
+  c->add_option("--airports", o->airports, "Region: aircraft that fly to or from these airports");
+  c->add_option("--bbox", o->box, "Region: SOUTH,WEST,NORTH,EAST in degrees");
+  c->add_option("--near", o->near, "Region: airports within NM nautical miles of ICAO, as ICAO:NM");
+  c->add_option("--day", o->day, "Day of the week to fly: mon..sun or 0..6, 0 is Monday (default wed)");
+  c->add_option("--time-shift", o->timeShiftHours,
+                "Hours added to FlightGear's UTC times to give the simulator's clock (default 0)");
+  c->add_option("--turnaround", o->turnaroundMinutes,
+                "Minutes an aircraft stands at least between two flights (default 30)");
+  c->add_option("--runway", o->runways, "Runway end an airport's traffic uses, as ICAO=END (repeatable)");
+  c->add_option("--schedule", o->schedule, "Also write the text schedule the data files are compiled from");
+  c->add_option("--report", o->reportFile, "Also write the report to this file");
+  c->add_option("--write-model-map", o->writeModelMap,
+                "Write a model map with a rule for every type, airline and livery imported, to edit");
+  c->add_flag("--dry-run", o->dryRun, "Import and report, but write no data files");
+  c->add_flag("-q,--quiet", o->quiet, "Print nothing on success");
+  c->callback([o, &exitCode] { exitCode = RunImport(*o); });
+}
