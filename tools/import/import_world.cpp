@@ -110,212 +110,247 @@ struct Placed {
   std::vector<FlightRole> role;    // per leg: which paths its flight number needs at its destination
 };
 
-}  // namespace
+// A stand in use: the aircraft its paths are laid out for (the heaviest that
+// uses it) and the flight numbers that name it.
+struct StandUse {
+  RouteAircraft aircraft;
+  bool used = false;
+  int rank = -1;
+  bool both = false, arriveOnly = false, departOnly = false;
+};
 
-ImportResult ImportWorld(const ImportOptions& options) {
-  ImportResult result;
-  ImportReport& report = result.report;
-  IssueLog& issues = result.issues;
-  report.weekday = options.day.weekday;
-  report.timeShiftSeconds = options.day.timeShiftSeconds;
+int RankOf(const FgAircraft& a) {
+  const std::string engine = EngineOf(a);
+  return IsHeavy(a) ? 3 : engine == "jets" ? 2 : engine == "turboprops" ? 1 : 0;
+}
 
-  auto stage = [&](const std::string& what) {
-    if (options.progress) options.progress(what);
-  };
-  stage("reading the traffic");
-  TrafficInput input;
-  for (const std::string& path : options.traffic) ReadTrafficPath(path, &input, &issues);
-  report.trafficFiles = input.files;
-  report.aircraftRecords = input.aircraft.size();
-  report.flightRecords = input.flights.size();
-  if (input.flights.empty()) {
-    issues.Add("no-flights", SourceRef{options.traffic.empty() ? "" : options.traffic.front(), 0},
-               "no flights in the traffic input");
-    return result;
+// The import, stage by stage; each stage returns false when nothing more can be done.
+class WorldImport {
+ public:
+  WorldImport(const ImportOptions& options, ImportResult* result)
+      : options_(options), result_(*result), report_(result->report), issues_(result->issues) {}
+
+  void Run() {
+    report_.weekday = options_.day.weekday;
+    report_.timeShiftSeconds = options_.day.timeShiftSeconds;
+    if (!ReadTraffic() || !ReadAirports() || !SetUpRegion()) return;
+    SelectPlaceable();
+    BuildDays();
+    Stage("laying out stands and taxi paths");
+    LayOutAirports();
+    for (const Rotation* r : kept_) placed_.push_back(PlanDay(*r));
+    AssignAllStands();
+    LayOutRoutes();
+    WriteAirports();
+    for (Placed& p : placed_) result_.schedule.plans.push_back(WritePlan(p));
+    SortModelFigures();
+    WritePaths();
+    Summarize();
+    result_.usable = true;
   }
-  ModelMap models;
-  if (!options.modelMap.empty() && !models.ReadFile(options.modelMap, &issues)) return result;
 
-  const auto pools = PoolsOf(input, &issues);
-  const DaySelection day = SelectDay(input, options.day, &issues);
-  report.unusableRecords = day.unusable;
-  report.dayFlights = day.flights.size();
+ private:
+  void Stage(const std::string& what) const {
+    if (options_.progress) options_.progress(what);
+  }
+
+  // --- inputs ---------------------------------------------------------------
+
+  bool ReadTraffic() {
+    Stage("reading the traffic");
+    for (const std::string& path : options_.traffic) ReadTrafficPath(path, &input_, &issues_);
+    report_.trafficFiles = input_.files;
+    report_.aircraftRecords = input_.aircraft.size();
+    report_.flightRecords = input_.flights.size();
+    if (input_.flights.empty()) {
+      issues_.Add("no-flights", SourceRef{options_.traffic.empty() ? "" : options_.traffic.front(), 0},
+                  "no flights in the traffic input");
+      return false;
+    }
+    if (!options_.modelMap.empty() && !models_.ReadFile(options_.modelMap, &issues_)) return false;
+    pools_ = PoolsOf(input_, &issues_);
+    day_ = SelectDay(input_, options_.day, &issues_);
+    report_.unusableRecords = day_.unusable;
+    report_.dayFlights = day_.flights.size();
+    for (std::size_t f = 0; f < day_.flights.size(); ++f) {
+      if (!options_.airlines.empty() && !options_.airlines.count(AirlineOf(day_.flights[f]))) continue;
+      asked_.push_back(f);
+    }
+    report_.askedFlights = asked_.size();
+    return true;
+  }
 
   // The airline of a flight: that of its pool's aircraft, else the traffic file's name.
-  auto airlineOf = [&](const DayFlight& f) {
-    auto pool = pools.find(f.pool);
-    if (pool != pools.end() && !pool->second.empty()) return input.aircraft[pool->second.front()].airline;
-    return FileStem(input.flights[f.source].at.file);
-  };
-  std::vector<std::size_t> asked;
-  std::set<std::string> wanted;
-  for (std::size_t f = 0; f < day.flights.size(); ++f) {
-    if (!options.airlines.empty() && !options.airlines.count(airlineOf(day.flights[f]))) continue;
-    asked.push_back(f);
-    wanted.insert(day.flights[f].from);
-    wanted.insert(day.flights[f].to);
-  }
-  report.askedFlights = asked.size();
-  for (const std::string& code : options.region.airports) wanted.insert(code);
-  if (!options.region.nearIcao.empty()) wanted.insert(options.region.nearIcao);
-
-  stage("reading the airport file for " + std::to_string(wanted.size()) + " airports");
-  const AptData apt = ReadAptDat(options.aptDat, &wanted, &issues);
-  if (apt.version == 0) return result;
-  std::map<std::string, const AptAirport*> aptByCode;
-  for (const AptAirport& a : apt.airports) aptByCode.emplace(a.icao, &a);
-  std::map<std::string, std::pair<double, double>> where;
-  for (const AptAirport& a : apt.airports) {
-    if (auto ref = AirportReference(a)) where.emplace(a.icao, *ref);
+  std::string AirlineOf(const DayFlight& f) const {
+    auto pool = pools_.find(f.pool);
+    if (pool != pools_.end() && !pool->second.empty()) return input_.aircraft[pool->second.front()].airline;
+    return FileStem(input_.flights[f.source].at.file);
   }
 
-  // The region.
-  std::optional<std::pair<double, double>> nearPoint;
-  if (!options.region.nearIcao.empty()) {
-    auto it = where.find(options.region.nearIcao);
-    if (it == where.end()) {
-      issues.Add("unknown-region-airport", SourceRef{options.aptDat, 0},
-                 "the region's airport " + options.region.nearIcao + " is not in the airport file");
-      return result;
+  bool ReadAirports() {
+    std::set<std::string> wanted;
+    for (std::size_t f : asked_) {
+      wanted.insert(day_.flights[f].from);
+      wanted.insert(day_.flights[f].to);
     }
-    nearPoint = it->second;
+    for (const std::string& code : options_.region.airports) wanted.insert(code);
+    if (!options_.region.nearIcao.empty()) wanted.insert(options_.region.nearIcao);
+    Stage("reading the airport file for " + std::to_string(wanted.size()) + " airports");
+    apt_ = ReadAptDat(options_.aptDat, &wanted, &issues_);
+    if (apt_.version == 0) return false;
+    for (const AptAirport& a : apt_.airports) aptByCode_.emplace(a.icao, &a);
+    for (const AptAirport& a : apt_.airports) {
+      if (auto ref = AirportReference(a)) where_.emplace(a.icao, *ref);
+    }
+    return true;
   }
-  auto inRegion = [&](const std::string& code) {
-    if (!options.region.Active()) return true;
-    if (options.region.airports.count(code)) return true;
-    auto it = where.find(code);
-    if (it == where.end()) return false;
+
+  // --- the region -----------------------------------------------------------
+
+  bool SetUpRegion() {
+    if (options_.region.nearIcao.empty()) return true;
+    auto it = where_.find(options_.region.nearIcao);
+    if (it == where_.end()) {
+      issues_.Add("unknown-region-airport", SourceRef{options_.aptDat, 0},
+                  "the region's airport " + options_.region.nearIcao + " is not in the airport file");
+      return false;
+    }
+    nearPoint_ = it->second;
+    return true;
+  }
+
+  bool InRegion(const std::string& code) const {
+    const RegionFilter& region = options_.region;
+    if (!region.Active() || region.airports.count(code)) return true;
+    auto it = where_.find(code);
+    if (it == where_.end()) return false;
     const auto [lat, lon] = it->second;
-    if (options.region.box) {
-      const auto& b = *options.region.box;
+    if (region.box) {
+      const auto& b = *region.box;
       const bool lonIn = b[1] <= b[3] ? (lon >= b[1] && lon <= b[3]) : (lon >= b[1] || lon <= b[3]);
       if (lat >= b[0] && lat <= b[2] && lonIn) return true;
     }
-    if (nearPoint && GreatCircleNm(lat, lon, nearPoint->first, nearPoint->second) <= options.region.nearNm) {
-      return true;
-    }
-    return false;
-  };
-  auto flightInRegion = [&](const DayFlight& f) { return inRegion(f.from) || inRegion(f.to); };
-  auto describe = [&](std::size_t f) {
-    const DayFlight& d = day.flights[f];
-    return FormatSource(input.flights[d.source].at) + ": " + d.callsign + " " + d.from + "-" + d.to + " " +
-           Clock(d.depart);
-  };
-  auto notImported = [&](std::size_t f, const std::string& reason) {
-    if (!flightInRegion(day.flights[f])) return;
-    ++report.notImported[reason];
-    auto& examples = report.notImportedExamples[reason];
-    if (examples.size() < 5) examples.push_back(describe(f));
-  };
+    return nearPoint_ && GreatCircleNm(lat, lon, nearPoint_->first, nearPoint_->second) <= region.nearNm;
+  }
 
-  // Flights the plug-in can fly at all.
-  std::vector<std::size_t> placeable;
-  for (std::size_t f : asked) {
-    const DayFlight& d = day.flights[f];
-    if (flightInRegion(d)) ++report.regionFlights;
-    std::string reason;
-    for (const std::string* code : {&d.from, &d.to}) {
-      if (!reason.empty()) break;
-      auto it = aptByCode.find(*code);
-      if (code->empty() || code->size() > 4) {
-        reason = "airport-code";
-      } else if (it == aptByCode.end()) {
-        reason = "unknown-airport";
-        if (flightInRegion(d)) ++report.missingAirports[*code];
-      } else if (!HasRunway(*it->second)) {
-        reason = "no-runway";
+  bool FlightInRegion(const DayFlight& f) const { return InRegion(f.from) || InRegion(f.to); }
+
+  // A flight of the day left out: counted when it touches the region, with a few examples.
+  void NotImported(std::size_t f, const std::string& reason) {
+    const DayFlight& d = day_.flights[f];
+    if (!FlightInRegion(d)) return;
+    ++report_.notImported[reason];
+    auto& examples = report_.notImportedExamples[reason];
+    if (examples.size() < 5) {
+      examples.push_back(FormatSource(input_.flights[d.source].at) + ": " + d.callsign + " " + d.from + "-" +
+                         d.to + " " + Clock(d.depart));
+    }
+  }
+
+  // --- the aircraft's days ---------------------------------------------------
+
+  // The flights the plug-in can fly at all.
+  void SelectPlaceable() {
+    for (std::size_t f : asked_) {
+      const DayFlight& d = day_.flights[f];
+      if (FlightInRegion(d)) ++report_.regionFlights;
+      std::string reason;
+      for (const std::string* code : {&d.from, &d.to}) {
+        if (!reason.empty()) break;
+        auto it = aptByCode_.find(*code);
+        if (code->empty() || code->size() > 4) {
+          reason = "airport-code";
+        } else if (it == aptByCode_.end()) {
+          reason = "unknown-airport";
+          if (FlightInRegion(d)) ++report_.missingAirports[*code];
+        } else if (!HasRunway(*it->second)) {
+          reason = "no-runway";
+        }
+      }
+      if (reason.empty() && d.from == d.to) reason = "same-airport";
+      if (!reason.empty()) {
+        NotImported(f, reason);
+        continue;
+      }
+      placeable_.push_back(f);
+    }
+  }
+
+  // Circuits of the pools; those that touch the region are kept.
+  void BuildDays() {
+    Stage("building the aircraft's days from " + std::to_string(placeable_.size()) + " flights");
+    rotations_ = BuildRotations(input_, day_, placeable_, pools_, options_.rotation);
+    for (const Unplaced& u : rotations_.unplaced) NotImported(u.flight, u.reason);
+    for (const Rotation& r : rotations_.rotations) {
+      const bool touches = std::any_of(r.legs.begin(), r.legs.end(), [&](const RotationLeg& leg) {
+        return FlightInRegion(day_.flights[leg.flight]);
+      });
+      if (!touches) continue;
+      kept_.push_back(&r);
+      for (const RotationLeg& leg : r.legs) {
+        ++report_.importedFlights;
+        if (FlightInRegion(day_.flights[leg.flight])) ++report_.importedInRegion;
       }
     }
-    if (reason.empty() && d.from == d.to) reason = "same-airport";
-    if (!reason.empty()) {
-      notImported(f, reason);
-      continue;
-    }
-    placeable.push_back(f);
   }
 
-  stage("building the aircraft's days from " + std::to_string(placeable.size()) + " flights");
-  RotationResult rotations = BuildRotations(input, day, placeable, pools, options.rotation);
-  for (const Unplaced& u : rotations.unplaced) notImported(u.flight, u.reason);
-  std::vector<const Rotation*> kept;
-  for (const Rotation& r : rotations.rotations) {
-    bool touches = false;
-    for (const RotationLeg& leg : r.legs) touches = touches || flightInRegion(day.flights[leg.flight]);
-    if (!touches) continue;
-    kept.push_back(&r);
-    for (const RotationLeg& leg : r.legs) {
-      ++report.importedFlights;
-      if (flightInRegion(day.flights[leg.flight])) ++report.importedInRegion;
-    }
-  }
+  // --- airports ---------------------------------------------------------------
 
-  stage("laying out stands and taxi paths");
-  // The grounds of the airports the kept rotations use.
-  std::map<std::string, AirportGround> grounds;
-  auto ground = [&](const std::string& code) -> AirportGround& {
-    auto it = grounds.find(code);
-    if (it != grounds.end()) return it->second;
-    const AptAirport& airport = *aptByCode.at(code);
+  AirportGround& Ground(const std::string& code) {
+    auto it = grounds_.find(code);
+    if (it != grounds_.end()) return it->second;
+    const AptAirport& airport = *aptByCode_.at(code);
     std::optional<GroundNet> net;
-    if (!options.groundNets.empty()) {
-      const std::string file = FindGroundNetFile(options.groundNets, code);
-      if (!file.empty()) net = ReadGroundNet(file, &issues);
+    if (!options_.groundNets.empty()) {
+      const std::string file = FindGroundNetFile(options_.groundNets, code);
+      if (!file.empty()) net = ReadGroundNet(file, &issues_);
     }
-    auto override = options.runways.find(code);
+    auto override = options_.runways.find(code);
     auto built = BuildAirportGround(airport, net ? &*net : nullptr,
-                                    override == options.runways.end() ? "" : override->second, &issues);
-    if (net && built && built->network == "ground network") ++report.groundNetworks;
+                                    override == options_.runways.end() ? "" : override->second, &issues_);
+    if (net && built && built->network == "ground network") ++report_.groundNetworks;
     ChooseRunwayByRoutes(&*built, airport);  // every placeable airport has a runway
-    return grounds.emplace(code, std::move(*built)).first->second;
-  };
-  for (const Rotation* r : kept) {
-    for (const RotationLeg& leg : r->legs) {
-      ground(leg.from);
-      ground(leg.to);
+    return grounds_.emplace(code, std::move(*built)).first->second;
+  }
+
+  // The grounds of the airports the kept days use, and their typical taxi-in
+  // (for the timing before stands are known).
+  void LayOutAirports() {
+    for (const Rotation* r : kept_) {
+      for (const RotationLeg& leg : r->legs) {
+        Ground(leg.from);
+        Ground(leg.to);
+      }
+    }
+    for (auto& [code, g] : grounds_) {
+      std::vector<double> seconds;
+      const int step = std::max(1, g.realStands / 24);
+      for (int s = 0; s < g.realStands; s += step)
+        seconds.push_back(ArrivalRoute(g, s, RouteAircraft{}).seconds);
+      if (seconds.empty()) {
+        taxiIn_[code] = 240;
+        continue;
+      }
+      std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+      taxiIn_[code] = seconds[seconds.size() / 2];
     }
   }
 
-  // Typical taxi-in per airport, for the timing before stands are known.
-  std::map<std::string, double> taxiIn;
-  for (auto& [code, g] : grounds) {
-    std::vector<double> seconds;
-    const int step = std::max(1, g.realStands / 24);
-    for (int s = 0; s < g.realStands; s += step)
-      seconds.push_back(ArrivalRoute(g, s, RouteAircraft{}).seconds);
-    if (seconds.empty()) {
-      taxiIn[code] = 240;
-      continue;
-    }
-    std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
-    taxiIn[code] = seconds[seconds.size() / 2];
-  }
+  int64_t TaxiIn(const std::string& code) const { return static_cast<int64_t>(taxiIn_.at(code)); }
 
-  // Speeds and arrivals of the real legs, then the positioning legs, then the
-  // visits each airport's stands must hold.
-  std::vector<Placed> placed;
-  std::map<std::string, std::vector<Visit>> visits;
-  for (const Rotation* r : kept) {
-    const FgAircraft& aircraft = input.aircraft[r->aircraft];
-    const TypeSpeed type = CruiseSpeedOf(aircraft.acType, aircraft.performanceClass);
+  // --- one registration's day ------------------------------------------------
+
+  // Speeds and arrivals of the real legs, the positioning legs, and the stays
+  // the day's airports must hold stands for.
+  Placed PlanDay(const Rotation& r) {
+    const FgAircraft& aircraft = input_.aircraft[r.aircraft];
     Placed p;
-    p.rotation = r;
-    const std::size_t n = r->legs.size();
-    std::vector<LegFit> fits(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      const RotationLeg& leg = r->legs[i];
-      const int64_t nextDepart = i + 1 < n ? r->legs[i + 1].depart : r->legs[0].depart + kDaySeconds;
-      const int64_t taxi = static_cast<int64_t>(taxiIn[leg.to]);
-      LegFit& fit = fits[i];
-      fit.distanceNm = PluginDistanceNm(grounds.at(leg.from), grounds.at(leg.to));
-      fit.depart = leg.depart;
-      fit.targetArrive = leg.arrive - kApproachSeconds - taxi;
-      fit.latestArrive = nextDepart - kMinimumStandSeconds - kApproachSeconds - taxi;
-    }
-    p.knots = FitCruiseKnots(fits, type.knots);
+    p.rotation = &r;
+    std::vector<LegFit> fits = FitsOf(r);
+    p.knots = FitCruiseKnots(fits, CruiseSpeedOf(aircraft.acType, aircraft.performanceClass).knots);
     std::vector<CircuitLeg> realLegs;
-    for (std::size_t i = 0; i < n; ++i) {
-      const RotationLeg& leg = r->legs[i];
+    for (std::size_t i = 0; i < r.legs.size(); ++i) {
+      const RotationLeg& leg = r.legs[i];
       realLegs.push_back(
           CircuitLeg{leg.from, leg.to, leg.depart, FittedArrival(fits[i], p.knots), false, -1});
     }
@@ -326,8 +361,8 @@ ImportResult ImportWorld(const ImportOptions& options) {
       for (std::size_t i = 0; i + 1 < p.legs.size(); ++i) {
         if (p.legs[i].positioning || !p.legs[i + 1].positioning) continue;
         LegFit bound = fits[static_cast<std::size_t>(p.legs[i].real)];
-        bound.latestArrive = p.legs[i + 1].depart - kMinimumStandSeconds - kApproachSeconds -
-                             static_cast<int64_t>(taxiIn[p.legs[i].to]);
+        bound.latestArrive =
+            p.legs[i + 1].depart - kMinimumStandSeconds - kApproachSeconds - TaxiIn(p.legs[i].to);
         CircuitLeg& real = realLegs[static_cast<std::size_t>(p.legs[i].real)];
         const int64_t arrive = std::min(real.arrive, FittedArrival(bound, p.knots));
         moved = moved || arrive != real.arrive;
@@ -339,31 +374,53 @@ ImportResult ImportWorld(const ImportOptions& options) {
     const std::size_t m = p.legs.size();
     p.distanceNm.assign(m, 0);
     p.cruiseEnd.assign(m, 0);
-    p.visit.assign(m, -1);
     for (std::size_t i = 0; i < m; ++i) {
       const CircuitLeg& leg = p.legs[i];
       if (leg.positioning) {
-        ++report.positioningLegs;
+        ++report_.positioningLegs;
         continue;
       }
       p.distanceNm[i] = fits[static_cast<std::size_t>(leg.real)].distanceNm;
       p.cruiseEnd[i] = static_cast<double>(leg.depart) + CruiseEndSeconds(p.distanceNm[i], p.knots);
     }
+    AddStays(aircraft, &p);
+    return p;
+  }
+
+  std::vector<LegFit> FitsOf(const Rotation& r) const {
+    const std::size_t n = r.legs.size();
+    std::vector<LegFit> fits(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const RotationLeg& leg = r.legs[i];
+      const int64_t nextDepart = i + 1 < n ? r.legs[i + 1].depart : r.legs[0].depart + kDaySeconds;
+      LegFit& fit = fits[i];
+      fit.distanceNm = PluginDistanceNm(grounds_.at(leg.from), grounds_.at(leg.to));
+      fit.depart = leg.depart;
+      fit.targetArrive = leg.arrive - kApproachSeconds - TaxiIn(leg.to);
+      fit.latestArrive = nextDepart - kMinimumStandSeconds - kApproachSeconds - TaxiIn(leg.to);
+    }
+    return fits;
+  }
+
+  // A stay begins at a real arrival and lasts to the next real departure, or
+  // to the first positioning leg after it. Positioning legs that come back to
+  // the same airport hand the stand on to that departure.
+  void AddStays(const FgAircraft& aircraft, Placed* day) {
+    Placed& p = *day;
+    const std::size_t m = p.legs.size();
     const StandNeed need{RadiusOf(aircraft), IsHeavy(aircraft), EngineOf(aircraft), aircraft.flightType,
                          aircraft.airline};
-    // A stay begins at a real arrival and lasts to the next real departure, or
-    // to the first positioning leg after it. Positioning legs that come back
-    // to the same airport hand the stand on to that departure.
+    p.visit.assign(m, -1);
     p.role.assign(m, FlightRole::kNone);
     auto addVisit = [&](const std::string& code, int64_t from, int64_t until) {
-      std::vector<Visit>& list = visits[code];
+      std::vector<Visit>& list = visits_[code];
       list.push_back(Visit{from - kStandMarginBefore, until + kStandMarginAfter, need});
       return static_cast<int>(list.size()) - 1;
     };
     for (std::size_t i = 0; i < m; ++i) {
       const CircuitLeg& leg = p.legs[i];
       if (leg.positioning) continue;
-      const int64_t onStand = leg.arrive + kApproachSeconds + static_cast<int64_t>(taxiIn[leg.to]);
+      const int64_t onStand = leg.arrive + kApproachSeconds + TaxiIn(leg.to);
       const std::size_t j = (i + 1) % m;
       const int64_t leave = p.legs[j].depart + (j == 0 ? kDaySeconds : 0);
       if (!p.legs[j].positioning) {
@@ -376,241 +433,294 @@ ImportResult ImportWorld(const ImportOptions& options) {
       const std::size_t r = (last + 1) % m;
       const int64_t nextDepart = p.legs[r].depart + (r <= i ? kDaySeconds : 0);
       p.role[i] = FlightRole::kArriveOnly;  // the first positioning leg lifts it off its stand
-      ++(p.legs[last].to == leg.to ? report.staysBroken : report.daysClosedElsewhere);
       if (p.legs[last].to == leg.to) {
         // A break: it comes back to the stand it left and leaves from there.
+        ++report_.staysBroken;
         p.visit[i] = addVisit(leg.to, onStand, nextDepart);
         p.visit[last] = p.visit[i];
         p.role[last] = FlightRole::kBoth;
       } else {
         // The day closes elsewhere: it waits out of sight until it leaves from a stand there.
+        ++report_.daysClosedElsewhere;
         p.visit[i] = addVisit(leg.to, onStand, leave);
         p.visit[last] = addVisit(p.legs[last].to, nextDepart, nextDepart);
         p.role[last] = FlightRole::kDepartOnly;
       }
     }
-    placed.push_back(std::move(p));
   }
-  // Stands.
-  std::map<std::string, StandResult> stands;
-  for (auto& [code, list] : visits) stands[code] = AssignStands(&grounds.at(code), list);
-  for (auto& [code, g] : grounds) {
-    if (static_cast<int>(g.stands.size()) > kMaxStands) {
-      issues.Add("too-many-stands", SourceRef{options.aptDat, 0},
-                 code + " would need " + std::to_string(g.stands.size()) + " stands; flight numbers name " +
-                     std::to_string(kMaxStands) + " at most, the rest share the last");
-    }
-  }
-  auto standOf = [&](const Placed& p, std::size_t i) {
-    return p.visit[i] < 0 ? -1
-                          : std::min(kMaxStands - 1,
-                                     stands[p.legs[i].to].standOfVisit[static_cast<std::size_t>(p.visit[i])]);
-  };
 
-  // Routes for every stand in use, laid out for the heaviest aircraft that uses it.
-  struct StandUse {
-    RouteAircraft aircraft;
-    bool used = false;
-    int rank = -1;
-    bool both = false, arriveOnly = false, departOnly = false;  // the flight numbers it needs
-  };
-  std::map<std::string, std::vector<StandUse>> uses;
-  for (const Placed& p : placed) {
-    const FgAircraft& aircraft = input.aircraft[p.rotation->aircraft];
-    const std::string engine = EngineOf(aircraft);
-    const int rank = IsHeavy(aircraft) ? 3 : engine == "jets" ? 2 : engine == "turboprops" ? 1 : 0;
-    for (std::size_t i = 0; i < p.legs.size(); ++i) {
-      const int stand = standOf(p, i);
-      if (stand < 0) continue;
-      const std::string& code = p.legs[i].to;
-      auto& list = uses[code];
-      if (list.size() < grounds.at(code).stands.size()) list.resize(grounds.at(code).stands.size());
-      StandUse& use = list[static_cast<std::size_t>(stand)];
-      use.used = true;
-      use.both |= p.role[i] == FlightRole::kBoth;
-      use.arriveOnly |= p.role[i] == FlightRole::kArriveOnly;
-      use.departOnly |= p.role[i] == FlightRole::kDepartOnly;
-      if (rank > use.rank) {
-        use.rank = rank;
-        use.aircraft = RouteAircraft{engine, IsHeavy(aircraft)};
+  // --- stands and routes -------------------------------------------------------
+
+  void AssignAllStands() {
+    for (auto& [code, list] : visits_) stands_[code] = AssignStands(&grounds_.at(code), list);
+    for (auto& [code, g] : grounds_) {
+      if (static_cast<int>(g.stands.size()) > kMaxStands) {
+        issues_.Add("too-many-stands", SourceRef{options_.aptDat, 0},
+                    code + " would need " + std::to_string(g.stands.size()) +
+                        " stands; flight numbers name " + std::to_string(kMaxStands) +
+                        " at most, the rest share the last");
       }
     }
   }
-  std::map<std::string, std::map<int, std::pair<TaxiRoute, TaxiRoute>>> routes;
-  for (auto& [code, list] : uses) {
-    for (std::size_t s = 0; s < list.size(); ++s) {
-      if (!list[s].used) continue;
-      const AirportGround& g = grounds.at(code);
-      routes[code][static_cast<int>(s)] = {ArrivalRoute(g, static_cast<int>(s), list[s].aircraft),
-                                           DepartureRoute(g, static_cast<int>(s), list[s].aircraft)};
+
+  int StandOf(const Placed& p, std::size_t i) const {
+    if (p.visit[i] < 0) return -1;
+    const int stand = stands_.at(p.legs[i].to).standOfVisit[static_cast<std::size_t>(p.visit[i])];
+    return std::min(kMaxStands - 1, stand);
+  }
+
+  // Routes for every stand in use, laid out for the heaviest aircraft that uses it.
+  void LayOutRoutes() {
+    for (const Placed& p : placed_) {
+      const FgAircraft& aircraft = input_.aircraft[p.rotation->aircraft];
+      for (std::size_t i = 0; i < p.legs.size(); ++i) {
+        const int stand = StandOf(p, i);
+        if (stand < 0) continue;
+        const std::string& code = p.legs[i].to;
+        auto& list = uses_[code];
+        if (list.size() < grounds_.at(code).stands.size()) list.resize(grounds_.at(code).stands.size());
+        StandUse& use = list[static_cast<std::size_t>(stand)];
+        use.used = true;
+        use.both |= p.role[i] == FlightRole::kBoth;
+        use.arriveOnly |= p.role[i] == FlightRole::kArriveOnly;
+        use.departOnly |= p.role[i] == FlightRole::kDepartOnly;
+        if (RankOf(aircraft) > use.rank) {
+          use.rank = RankOf(aircraft);
+          use.aircraft = RouteAircraft{EngineOf(aircraft), IsHeavy(aircraft)};
+        }
+      }
+    }
+    for (auto& [code, list] : uses_) {
+      const AirportGround& g = grounds_.at(code);
+      for (std::size_t s = 0; s < list.size(); ++s) {
+        if (!list[s].used) continue;
+        routes_[code][static_cast<int>(s)] = {ArrivalRoute(g, static_cast<int>(s), list[s].aircraft),
+                                              DepartureRoute(g, static_cast<int>(s), list[s].aircraft)};
+      }
     }
   }
 
-  // The schedule.
-  schedule::Schedule& out = result.schedule;
-  for (auto& [code, g] : grounds) {
-    schedule::Airport a;
-    a.icao = code;
-    a.latitudeDeg = g.latitudeDeg;
-    a.longitudeDeg = g.longitudeDeg;
-    a.elevationMetres = g.elevationMetres;
-    out.airports.push_back(a);
+  // --- the schedule ------------------------------------------------------------
+
+  void WriteAirports() {
+    for (auto& [code, g] : grounds_) {
+      schedule::Airport a;
+      a.icao = code;
+      a.latitudeDeg = g.latitudeDeg;
+      a.longitudeDeg = g.longitudeDeg;
+      a.elevationMetres = g.elevationMetres;
+      result_.schedule.airports.push_back(a);
+    }
   }
-  std::map<std::pair<std::string, int>, uint32_t> aircraftIds;
-  std::map<std::string, std::size_t> uncovered;
-  uint32_t planId = 1;
-  for (Placed& p : placed) {
-    const Rotation& r = *p.rotation;
-    const FgAircraft& aircraft = input.aircraft[r.aircraft];
+
+  // The aircraft record of a registration: its title by the model map and its speed.
+  uint32_t AircraftIdOf(const FgAircraft& aircraft, int knots) {
     const ModelKey key{aircraft.acType, aircraft.airline, aircraft.livery, aircraft.registration,
                        aircraft.model};
-    const ModelMap::Match match = models.Find(key);
+    const ModelMap::Match match = models_.Find(key);
     const std::string title = FillTitle(match.title, key, kTitleLimit);
-    auto use =
-        std::find_if(report.modelUses.begin(), report.modelUses.end(), [&](const ImportReport::ModelUse& u) {
+    auto use = std::find_if(
+        report_.modelUses.begin(), report_.modelUses.end(), [&](const ImportReport::ModelUse& u) {
           return u.type == aircraft.acType && u.airline == aircraft.airline && u.livery == aircraft.livery;
         });
-    if (use == report.modelUses.end()) {
-      report.modelUses.push_back({aircraft.acType, aircraft.airline, aircraft.livery, title, 0});
-      use = report.modelUses.end() - 1;
+    if (use == report_.modelUses.end()) {
+      report_.modelUses.push_back({aircraft.acType, aircraft.airline, aircraft.livery, title, 0});
+      use = report_.modelUses.end() - 1;
     }
     ++use->aircraft;
     if (match.covered) {
-      ++report.modelsCovered;
+      ++report_.modelsCovered;
     } else {
-      ++report.modelsDefault;
-      ++uncovered[aircraft.acType + " " + aircraft.airline + " " + aircraft.livery];
+      ++report_.modelsDefault;
+      ++uncovered_[aircraft.acType + " " + aircraft.airline + " " + aircraft.livery];
     }
     auto [id, fresh] =
-        aircraftIds.emplace(std::pair{title, p.knots}, static_cast<uint32_t>(aircraftIds.size()));
+        aircraftIds_.emplace(std::pair{title, knots}, static_cast<uint32_t>(aircraftIds_.size()));
     if (fresh) {
       schedule::Aircraft record;
       record.id = id->second;
-      record.cruiseKnots = static_cast<uint32_t>(p.knots);
+      record.cruiseKnots = static_cast<uint32_t>(knots);
       record.title = title.empty() ? std::string("unnamed") : title;
-      out.aircraft.push_back(record);
+      result_.schedule.aircraft.push_back(record);
     }
+    return id->second;
+  }
+
+  schedule::Plan WritePlan(Placed& p) {
+    const Rotation& r = *p.rotation;
+    const FgAircraft& aircraft = input_.aircraft[r.aircraft];
     schedule::Plan plan;
-    plan.planId = planId++;
-    plan.aircraftId = id->second;
+    plan.planId = nextPlanId_++;
+    plan.aircraftId = AircraftIdOf(aircraft, p.knots);
     plan.tailNumber = aircraft.registration.substr(0, schedule::kMaxTailLength);
     if (aircraft.registration.size() > schedule::kMaxTailLength) {
-      issues.Add("long-registration", aircraft.at,
-                 "registration " + aircraft.registration + " is shown as " + plan.tailNumber +
-                     " (8 characters at most)");
+      issues_.Add("long-registration", aircraft.at,
+                  "registration " + aircraft.registration + " is shown as " + plan.tailNumber +
+                      " (8 characters at most)");
     }
     plan.periodHours = 24;
+    for (std::size_t i = 0; i < p.legs.size(); ++i) {
+      if (!p.legs[i].positioning) FinishRealLeg(plan.tailNumber, &p, i);
+      plan.legs.push_back(WriteLeg(p, i));
+    }
+    return plan;
+  }
+
+  // The arrival that parks the aircraft before its next departure, and the leg's timing figures.
+  void FinishRealLeg(const std::string& tail, Placed* day, std::size_t i) {
+    Placed& p = *day;
     const std::size_t m = p.legs.size();
-    for (std::size_t i = 0; i < m; ++i) {
-      CircuitLeg& leg = p.legs[i];
-      const int stand = standOf(p, i);
-      if (!leg.positioning) {
-        const RotationLeg& source = r.legs[static_cast<std::size_t>(leg.real)];
-        const std::size_t next = (i + 1) % m;
-        const int64_t nextDepart = p.legs[next].depart + (next == 0 ? kDaySeconds : 0);
-        const auto& route = routes[leg.to][stand];
-        // The aircraft must be parked before the next departure takes it off the stand.
-        const int64_t latest =
-            nextDepart - 60 - kApproachSeconds - static_cast<int64_t>(std::ceil(route.first.seconds));
-        if (leg.arrive > latest) leg.arrive = std::max(leg.depart + 60, latest);
-        const double before = p.cruiseEnd[i] - static_cast<double>(source.arrive - kApproachSeconds -
-                                                                   static_cast<int64_t>(taxiIn[leg.to]));
-        const double after = p.cruiseEnd[i] - static_cast<double>(leg.arrive);
-        const DayFlight& f = day.flights[source.flight];
-        const std::string what =
-            plan.tailNumber + " " + f.callsign + " " + leg.from + "-" + leg.to + " " + Clock(leg.depart);
-        const double nmPerSecond = p.knots / 3600.0;
-        report.beforeFix.Add(Misfit{what, before, before * nmPerSecond});
-        report.afterFix.Add(Misfit{what, after, after * nmPerSecond});
-        const std::size_t previous = (i + m - 1) % m;
-        const int from = standOf(p, previous);
-        if (from >= 0 && routes[leg.from][from].second.seconds > kLongDepartureSeconds)
-          ++report.longDepartureTaxis;
-      }
-      schedule::Leg out;
-      out.departSeconds = static_cast<uint32_t>(((leg.depart % kDaySeconds) + kDaySeconds) % kDaySeconds);
-      out.arriveSeconds = static_cast<uint32_t>(((leg.arrive % kDaySeconds) + kDaySeconds) % kDaySeconds);
-      out.destination = leg.to;
-      int level = leg.positioning
-                      ? kPositioningFlightLevel
-                      : day.flights[r.legs[static_cast<std::size_t>(leg.real)].flight].flightLevel;
-      if (level < 0) level = DefaultFlightLevel(p.distanceNm[i], p.knots);
-      out.flightLevel =
-          static_cast<uint32_t>(std::clamp(level, 0, static_cast<int>(schedule::kMaxFlightLevel)));
-      out.flightNumber = FlightNumberOf(p.role[i], stand);
-      out.positioning = leg.positioning;
-      plan.legs.push_back(out);
-    }
-    out.plans.push_back(std::move(plan));
+    CircuitLeg& leg = p.legs[i];
+    const RotationLeg& source = p.rotation->legs[static_cast<std::size_t>(leg.real)];
+    const std::size_t next = (i + 1) % m;
+    const int64_t nextDepart = p.legs[next].depart + (next == 0 ? kDaySeconds : 0);
+    const TaxiRoute& in = routes_[leg.to][StandOf(p, i)].first;
+    const int64_t latest = nextDepart - 60 - kApproachSeconds - static_cast<int64_t>(std::ceil(in.seconds));
+    if (leg.arrive > latest) leg.arrive = std::max(leg.depart + 60, latest);
+    const double before =
+        p.cruiseEnd[i] - static_cast<double>(source.arrive - kApproachSeconds - TaxiIn(leg.to));
+    const double after = p.cruiseEnd[i] - static_cast<double>(leg.arrive);
+    const DayFlight& f = day_.flights[source.flight];
+    const std::string what =
+        tail + " " + f.callsign + " " + leg.from + "-" + leg.to + " " + Clock(leg.depart);
+    const double nmPerSecond = p.knots / 3600.0;
+    report_.beforeFix.Add(Misfit{what, before, before * nmPerSecond});
+    report_.afterFix.Add(Misfit{what, after, after * nmPerSecond});
+    const int from = StandOf(p, (i + m - 1) % m);
+    if (from >= 0 && routes_[leg.from][from].second.seconds > kLongDepartureSeconds)
+      ++report_.longDepartureTaxis;
   }
-  std::stable_sort(report.modelUses.begin(), report.modelUses.end(),
-                   [](const ImportReport::ModelUse& a, const ImportReport::ModelUse& b) {
-                     return a.aircraft > b.aircraft;
-                   });
-  for (auto& [key, count] : uncovered) report.uncoveredModels.push_back({key, count});
-  std::sort(report.uncoveredModels.begin(), report.uncoveredModels.end(), [](const auto& a, const auto& b) {
-    return a.second != b.second ? a.second > b.second : a.first < b.first;
-  });
 
-  // Taxi paths: per stand in use an arrival and a departure path, filed under the flight numbers that name
-  // it.
-  for (auto& [code, byStand] : routes) {
-    const AirportGround& g = grounds.at(code);
-    for (auto& [stand, pair] : byStand) {
-      const StandUse& use = uses[code][static_cast<std::size_t>(stand)];
-      const bool big = use.aircraft.engine == "jets";
-      for (int direction = 0; direction < 2; ++direction) {
-        schedule::Path path;
-        if (use.both) path.flightNumbers.push_back(FlightNumberOf(FlightRole::kBoth, stand));
-        if (direction == 0 && use.arriveOnly)
-          path.flightNumbers.push_back(FlightNumberOf(FlightRole::kArriveOnly, stand));
-        if (direction == 1 && use.departOnly)
-          path.flightNumbers.push_back(FlightNumberOf(FlightRole::kDepartOnly, stand));
-        if (path.flightNumbers.empty()) continue;
-        const TaxiRoute& route = direction == 0 ? pair.first : pair.second;
-        path.icao = code;
-        path.code = direction == 0 ? (big ? 'A' : 'a') : (big ? 'D' : 'd');
-        g.frame.ToDegrees(route.reference, &path.latitudeDeg, &path.longitudeDeg);
-        for (const RouteNode& node : route.nodes) {
-          schedule::Node n;
-          n.kind = node.kind;
-          g.frame.ToDegrees(node.position, &n.latitudeDeg, &n.longitudeDeg);
-          if (node.fixedHeading) n.headingDeg = node.headingRad * 180 / kPi;
-          n.lengthFt = node.lengthFeet;
-          path.nodes.push_back(n);
+  schedule::Leg WriteLeg(const Placed& p, std::size_t i) const {
+    const CircuitLeg& leg = p.legs[i];
+    schedule::Leg out;
+    out.departSeconds = static_cast<uint32_t>(((leg.depart % kDaySeconds) + kDaySeconds) % kDaySeconds);
+    out.arriveSeconds = static_cast<uint32_t>(((leg.arrive % kDaySeconds) + kDaySeconds) % kDaySeconds);
+    out.destination = leg.to;
+    int level = leg.positioning
+                    ? kPositioningFlightLevel
+                    : day_.flights[p.rotation->legs[static_cast<std::size_t>(leg.real)].flight].flightLevel;
+    if (level < 0) level = DefaultFlightLevel(p.distanceNm[i], p.knots);
+    out.flightLevel =
+        static_cast<uint32_t>(std::clamp(level, 0, static_cast<int>(schedule::kMaxFlightLevel)));
+    out.flightNumber = FlightNumberOf(p.role[i], StandOf(p, i));
+    out.positioning = leg.positioning;
+    return out;
+  }
+
+  void SortModelFigures() {
+    std::stable_sort(report_.modelUses.begin(), report_.modelUses.end(),
+                     [](const ImportReport::ModelUse& a, const ImportReport::ModelUse& b) {
+                       return a.aircraft > b.aircraft;
+                     });
+    for (auto& [key, count] : uncovered_) report_.uncoveredModels.push_back({key, count});
+    std::sort(report_.uncoveredModels.begin(), report_.uncoveredModels.end(),
+              [](const auto& a, const auto& b) {
+                return a.second != b.second ? a.second > b.second : a.first < b.first;
+              });
+  }
+
+  // Per stand in use an arrival and a departure path, filed under the flight numbers that name it.
+  void WritePaths() {
+    for (auto& [code, byStand] : routes_) {
+      const AirportGround& g = grounds_.at(code);
+      for (auto& [stand, pair] : byStand) {
+        const StandUse& use = uses_[code][static_cast<std::size_t>(stand)];
+        for (int direction = 0; direction < 2; ++direction) {
+          schedule::Path path;
+          if (use.both) path.flightNumbers.push_back(FlightNumberOf(FlightRole::kBoth, stand));
+          if (direction == 0 && use.arriveOnly) {
+            path.flightNumbers.push_back(FlightNumberOf(FlightRole::kArriveOnly, stand));
+          }
+          if (direction == 1 && use.departOnly) {
+            path.flightNumbers.push_back(FlightNumberOf(FlightRole::kDepartOnly, stand));
+          }
+          if (path.flightNumbers.empty()) continue;
+          const bool big = use.aircraft.engine == "jets";
+          path.icao = code;
+          path.code = direction == 0 ? (big ? 'A' : 'a') : (big ? 'D' : 'd');
+          AddRoute(g, direction == 0 ? pair.first : pair.second, &path);
+          report_.taxiPaths += path.flightNumbers.size();
+          result_.schedule.paths.push_back(std::move(path));
         }
-        report.taxiPaths += path.flightNumbers.size();
-        out.paths.push_back(std::move(path));
       }
     }
   }
 
-  // Figures.
-  report.plans = out.plans.size();
-  report.aircraftTypes = out.aircraft.size();
-  report.airports = out.airports.size();
-  for (auto& [code, g] : grounds) {
-    AirportSummary s;
-    s.icao = code;
-    s.network = g.network;
-    s.runway = g.runway.name;
-    s.realStands = g.realStands;
-    auto st = stands.find(code);
-    if (st != stands.end()) {
-      s.generatedStands = st->second.generated;
-      s.peakOnGround = st->second.peak;
-      s.arrivals = static_cast<int>(st->second.standOfVisit.size());
+  static void AddRoute(const AirportGround& g, const TaxiRoute& route, schedule::Path* path) {
+    g.frame.ToDegrees(route.reference, &path->latitudeDeg, &path->longitudeDeg);
+    for (const RouteNode& node : route.nodes) {
+      schedule::Node n;
+      n.kind = node.kind;
+      g.frame.ToDegrees(node.position, &n.latitudeDeg, &n.longitudeDeg);
+      if (node.fixedHeading) n.headingDeg = node.headingRad * 180 / kPi;
+      n.lengthFt = node.lengthFeet;
+      path->nodes.push_back(n);
     }
-    s.usedStands = static_cast<int>(routes[code].size());
-    report.standsUsed += static_cast<std::size_t>(s.usedStands);
-    report.standsGenerated += static_cast<std::size_t>(s.generatedStands);
-    report.airportSummaries.push_back(s);
-    if (s.generatedStands > 0) report.standsShort.push_back(s);
   }
-  std::sort(
-      report.standsShort.begin(), report.standsShort.end(),
-      [](const AirportSummary& a, const AirportSummary& b) { return a.generatedStands > b.generatedStands; });
-  result.usable = true;
+
+  void Summarize() {
+    const schedule::Schedule& out = result_.schedule;
+    report_.plans = out.plans.size();
+    report_.aircraftTypes = out.aircraft.size();
+    report_.airports = out.airports.size();
+    for (auto& [code, g] : grounds_) {
+      AirportSummary s;
+      s.icao = code;
+      s.network = g.network;
+      s.runway = g.runway.name;
+      s.realStands = g.realStands;
+      auto st = stands_.find(code);
+      if (st != stands_.end()) {
+        s.generatedStands = st->second.generated;
+        s.peakOnGround = st->second.peak;
+        s.arrivals = static_cast<int>(st->second.standOfVisit.size());
+      }
+      s.usedStands = static_cast<int>(routes_[code].size());
+      report_.standsUsed += static_cast<std::size_t>(s.usedStands);
+      report_.standsGenerated += static_cast<std::size_t>(s.generatedStands);
+      report_.airportSummaries.push_back(s);
+      if (s.generatedStands > 0) report_.standsShort.push_back(s);
+    }
+    std::sort(report_.standsShort.begin(), report_.standsShort.end(),
+              [](const AirportSummary& a, const AirportSummary& b) {
+                return a.generatedStands > b.generatedStands;
+              });
+  }
+
+  const ImportOptions& options_;
+  ImportResult& result_;
+  ImportReport& report_;
+  IssueLog& issues_;
+
+  TrafficInput input_;
+  ModelMap models_;
+  std::map<std::string, std::vector<std::size_t>> pools_;
+  DaySelection day_;
+  std::vector<std::size_t> asked_, placeable_;
+  AptData apt_;
+  std::map<std::string, const AptAirport*> aptByCode_;
+  std::map<std::string, std::pair<double, double>> where_;
+  std::optional<std::pair<double, double>> nearPoint_;
+  RotationResult rotations_;
+  std::vector<const Rotation*> kept_;
+  std::map<std::string, AirportGround> grounds_;
+  std::map<std::string, double> taxiIn_;
+  std::vector<Placed> placed_;
+  std::map<std::string, std::vector<Visit>> visits_;
+  std::map<std::string, StandResult> stands_;
+  std::map<std::string, std::vector<StandUse>> uses_;
+  std::map<std::string, std::map<int, std::pair<TaxiRoute, TaxiRoute>>> routes_;
+  std::map<std::pair<std::string, int>, uint32_t> aircraftIds_;
+  std::map<std::string, std::size_t> uncovered_;
+  uint32_t nextPlanId_ = 1;
+};
+
+}  // namespace
+
+ImportResult ImportWorld(const ImportOptions& options) {
+  ImportResult result;
+  WorldImport(options, &result).Run();
   return result;
 }
 
