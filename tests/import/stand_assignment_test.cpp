@@ -82,8 +82,9 @@ TEST(StandAssignment, NoTwoAircraftOnOneStandAtOnce) {
     const Stand& stand = hub.stands[static_cast<std::size_t>(result.standOfVisit[i])];
     EXPECT_TRUE(StandFits(stand, visits[i].need)) << i;
     for (std::size_t j = 0; j < i; ++j) {
-      if (VisitsOverlap(visits[i], visits[j]))
+      if (VisitsOverlap(visits[i], visits[j])) {
         EXPECT_NE(result.standOfVisit[i], result.standOfVisit[j]) << i << " " << j;
+      }
     }
   }
   // The overnight visit holds the small stand until 06:30, so the 06:00 visit goes elsewhere.

@@ -12,6 +12,22 @@ constexpr double kTouchdownFeet = 1000.0;  // beyond the landing threshold
 constexpr double kLineUpFeet = 150.0;      // the line-up ends this far down the runway
 constexpr double kFastTaxiFeet = 300.0;
 
+// A node whose heading is its segment's own course.
+RouteNode TaxiNode(LocalPoint position, uint32_t kind) {
+  RouteNode node;
+  node.position = position;
+  node.kind = kind;
+  return node;
+}
+
+// A node held on a given heading (the runway's, the stand's).
+RouteNode HeadedNode(LocalPoint position, uint32_t kind, double headingRad) {
+  RouteNode node = TaxiNode(position, kind);
+  node.fixedHeading = true;
+  node.headingRad = headingRad;
+  return node;
+}
+
 // Feet from the threshold to the turn-off, by aircraft.
 double RollOutFeet(const RouteAircraft& a) {
   if (a.heavy) return 6500;
@@ -147,20 +163,20 @@ TaxiRoute ArrivalRoute(const AirportGround& g, int standIndex, const RouteAircra
   if (!vertices.empty()) {
     route.overNetwork = true;
     const LocalPoint exitPoint = g.graph.Point(exit);
-    nodes.push_back(RouteNode{r.Along(r.AlongOf(exitPoint)), 0, true, r.headingRad});
+    nodes.push_back(HeadedNode(r.Along(r.AlongOf(exitPoint)), 0, r.headingRad));
     // The network route runs from the stand to the turn-off: taxi it the other way.
     for (auto it = vertices.rbegin(); it != vertices.rend(); ++it) {
-      nodes.push_back(RouteNode{g.graph.Point(*it), 0, false, 0});
+      nodes.push_back(TaxiNode(g.graph.Point(*it), 0));
     }
   } else {
     const double exitAlong = std::clamp(r.displacedFeet + RollOutFeet(aircraft), TouchdownAlong(r) + 500,
                                         std::max(TouchdownAlong(r) + 500, r.lengthFeet - 300));
     const double offset = ParallelOffset(r, stand.position);
     const double standAlong = std::clamp(r.AlongOf(stand.position), 0.0, r.lengthFeet);
-    nodes.push_back(RouteNode{r.Along(exitAlong), 0, true, r.headingRad});
-    nodes.push_back(RouteNode{OnParallel(r, exitAlong + std::fabs(offset), offset), 0, false, 0});
-    nodes.push_back(RouteNode{OnParallel(r, standAlong, offset), 0, false, 0});
-    nodes.push_back(RouteNode{stand.position, 0, false, 0});
+    nodes.push_back(HeadedNode(r.Along(exitAlong), 0, r.headingRad));
+    nodes.push_back(TaxiNode(OnParallel(r, exitAlong + std::fabs(offset), offset), 0));
+    nodes.push_back(TaxiNode(OnParallel(r, standAlong, offset), 0));
+    nodes.push_back(TaxiNode(stand.position, 0));
   }
   RouteNode landingRoll = nodes.front();
   nodes.erase(nodes.begin());
@@ -177,7 +193,7 @@ TaxiRoute ArrivalRoute(const AirportGround& g, int standIndex, const RouteAircra
           stand.position - in * (overrun / feet) - HeadingVector(stand.headingRad) * overrun;
     }
   }
-  RouteNode parked{stand.position, 1, true, stand.headingRad};
+  RouteNode parked = HeadedNode(stand.position, 1, stand.headingRad);
   parked.lengthFeet = 0.0;
   nodes.push_back(parked);
   route.nodes = std::move(nodes);
@@ -197,13 +213,13 @@ TaxiRoute DepartureRoute(const AirportGround& g, int standIndex, const RouteAirc
   if (!vertices.empty()) {
     route.overNetwork = true;
     for (std::size_t i = 1; i < vertices.size(); ++i)
-      nodes.push_back(RouteNode{g.graph.Point(vertices[i]), 0, false, 0});
+      nodes.push_back(TaxiNode(g.graph.Point(vertices[i]), 0));
     lineUpAlong = std::max(r.AlongOf(g.graph.Point(entry)), 0.0) + kLineUpFeet;
   } else {
     const double offset = ParallelOffset(r, stand.position);
     const double standAlong = std::clamp(r.AlongOf(stand.position), 0.0, r.lengthFeet);
-    nodes.push_back(RouteNode{OnParallel(r, standAlong, offset), 0, false, 0});
-    nodes.push_back(RouteNode{OnParallel(r, 0.0, offset), 0, false, 0});
+    nodes.push_back(TaxiNode(OnParallel(r, standAlong, offset), 0));
+    nodes.push_back(TaxiNode(OnParallel(r, 0.0, offset), 0));
   }
   Simplify(&nodes, stand.position);
   // Long straight runs at the fast taxi speed; the first segment off the stand stays slow.
@@ -213,9 +229,9 @@ TaxiRoute DepartureRoute(const AirportGround& g, int standIndex, const RouteAirc
     from = nodes[i].position;
   }
   lineUpAlong = std::min(lineUpAlong, r.lengthFeet * 0.5);
-  nodes.push_back(RouteNode{r.Along(lineUpAlong), 22, false, 0});
+  nodes.push_back(TaxiNode(r.Along(lineUpAlong), 22));
   const double roll = std::min(TakeOffRollFeet(aircraft), std::max(r.lengthFeet - lineUpAlong - 200, 500.0));
-  nodes.push_back(RouteNode{r.Along(lineUpAlong + roll), 30, true, r.headingRad});
+  nodes.push_back(HeadedNode(r.Along(lineUpAlong + roll), 30, r.headingRad));
   route.nodes = std::move(nodes);
   route.seconds = DepartureSeconds(route);
   return route;
