@@ -13,7 +13,11 @@
 namespace {
 
 int Run(int argc, char** argv) {
+#if WT_HAVE_IMPORT
   CLI::App app{"wendrel-bgl: compile, dump, check and import wendrel-traffic data files"};
+#else
+  CLI::App app{"wendrel-bgl: compile, dump and check wendrel-traffic data files"};
+#endif
   app.name("wendrel-bgl");
   app.set_version_flag("--version", "wendrel-bgl " WT_VERSION, "Print the version and exit");
   app.require_subcommand(1);
@@ -24,7 +28,17 @@ int Run(int argc, char** argv) {
   bgl_cli::AddCompileCommand(app, exitCode);
   bgl_cli::AddDumpCommand(app, exitCode);
   bgl_cli::AddCheckCommand(app, exitCode);
+#if WT_HAVE_IMPORT
   bgl_cli::AddImportCommand(app, exitCode);
+#else
+  app.add_subcommand("import", "Not in this build: import on Linux (docs/import.md) and copy ROOT/database over")
+      ->allow_extras()
+      ->callback([&exitCode] {
+        std::cerr << "wendrel-bgl import: this build has no importer; import on Linux (docs/import.md) "
+                     "and copy the two files of ROOT/database over\n";
+        exitCode = bgl_cli::kExitFailure;
+      });
+#endif
   bgl_cli::AddHelpCommand(app, exitCode);
   try {
     app.parse(argc, argv);
