@@ -63,42 +63,39 @@ struct BareHost {
   }
 };
 
-TaxiNode* AddNodes(RecordArena& arena, double heading, int count) {
-  TaxiNode* head = nullptr;
-  TaxiNode** tail = &head;
+const TaxiNode* AddNodes(RecordStorage& storage, double heading, int count) {
+  TaxiNode* nodes = storage.Allocate<TaxiNode>(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    auto* node = arena.New<TaxiNode>();
-    node->kind = static_cast<uint16_t>(i == count - 1 ? 30 : (i % 3 == 1 ? 22 : 0));
-    node->heading = heading + 0.3 * i;
-    node->length = 400.0 + 50.0 * i;
-    node->latitude = 180000.0 + 3.0 * i;
-    node->longitude = 36000.0 + 4.0 * i;
-    *tail = node;
-    tail = &node->next;
+    TaxiNode& node = nodes[i];
+    node.kind = static_cast<uint16_t>(i == count - 1 ? 30 : (i % 3 == 1 ? 22 : 0));
+    node.extraCode = 0;
+    node.heading = heading + 0.3 * i;
+    node.length = 400.0 + 50.0 * i;
+    node.latitude = 180000.0 + 3.0 * i;
+    node.longitude = 36000.0 + 4.0 * i;
   }
-  return head;
+  return nodes;
 }
 
 void AddPath(TrafficManager& manager, char code, uint16_t flight) {
-  auto* path = manager.arena.New<TaxiPath>();
-  std::memcpy(path->icao, "AAAA", 4);
-  path->pathCode = code;
-  path->flightNumber = flight;
-  path->latitude = 180000.0;
-  path->longitude = 36000.0;
-  path->nodes = AddNodes(manager.arena, 1.2, 8);
-  path->next = manager.taxiPaths;
-  manager.taxiPaths = path;
+  TaxiPath path{};
+  std::memcpy(path.icao, "AAAA", 4);
+  path.pathCode = code;
+  path.flightNumber = flight;
+  path.latitude = 180000.0;
+  path.longitude = 36000.0;
+  path.nodes = AddNodes(manager.storage, 1.2, 8);
+  path.nodeCount = 8;
+  manager.taxiPaths.insert(manager.taxiPaths.begin(), path);
 }
 
 void AddAirport(TrafficManager& manager, const char* icao, int32_t latDeg, int32_t lonDeg) {
-  auto* airport = manager.arena.New<AirportRecord>();
-  airport->latDegrees = latDeg;
-  airport->lonDegrees = lonDeg;
-  airport->elevation = 100;
-  CopyIcaoField(airport->icao, icao);
-  airport->next = manager.airports;
-  manager.airports = airport;
+  AirportRecord airport{};
+  airport.latDegrees = latDeg;
+  airport.lonDegrees = lonDeg;
+  airport.elevation = 100;
+  CopyIcaoField(airport.icao, icao);
+  manager.airports.insert(manager.airports.begin(), airport);
 }
 
 void BM_UpdateSlots(benchmark::State& state) {
@@ -113,6 +110,7 @@ void BM_UpdateSlots(benchmark::State& state) {
     AddPath(manager, 'A', flight);
     AddPath(manager, 'D', flight);
   }
+  manager.BuildLookups();
 
   const auto count = static_cast<int>(state.range(0));
   manager.slots.resize(static_cast<size_t>(count));

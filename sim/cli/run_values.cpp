@@ -102,13 +102,13 @@ std::optional<AirportPlace> FindAirportPlace(const std::string& root, const std:
   LoadedSchedule loaded;
   LoadSchedule(root, &loaded);
   const std::string path = DataFilePath(root, kTrafficFilePath);
-  if (loaded.lists.airports == nullptr) {
+  if (loaded.lists.airports.empty()) {
     *error = "no airports could be read from " + path;
     return std::nullopt;
   }
   const std::string wanted = Upper(icao);
-  for (const AirportRecord* airport = loaded.lists.airports; airport != nullptr; airport = airport->next) {
-    if (Upper(IcaoOf(*airport)) == wanted) return PlaceOf(*airport);
+  for (const AirportRecord& airport : loaded.lists.airports) {
+    if (Upper(IcaoOf(airport)) == wanted) return PlaceOf(airport);
   }
   *error = "airport " + icao + " is not in " + path;
   return std::nullopt;
@@ -118,19 +118,17 @@ std::optional<AirportPlace> FindHub(const std::string& root) {
   LoadedSchedule loaded;
   LoadSchedule(root, &loaded);
   std::map<std::string, int> arrivals;
-  for (const FlightPlan* plan = loaded.lists.flightPlans; plan != nullptr; plan = plan->next) {
-    for (const FlightLeg* leg = plan->legs; leg != nullptr; leg = leg->next) {
-      ++arrivals[Upper(CodeText(leg->arriveIcao))];
-    }
+  for (const FlightPlan& plan : loaded.lists.flightPlans) {
+    for (const FlightLeg& leg : plan.Legs()) ++arrivals[Upper(CodeText(leg.arriveIcao))];
   }
   const AirportRecord* hub = nullptr;
   int best = -1;
-  for (const AirportRecord* airport = loaded.lists.airports; airport != nullptr; airport = airport->next) {
-    const auto found = arrivals.find(Upper(IcaoOf(*airport)));
+  for (const AirportRecord& airport : loaded.lists.airports) {
+    const auto found = arrivals.find(Upper(IcaoOf(airport)));
     const int count = found != arrivals.end() ? found->second : 0;
     if (count > best) {
       best = count;
-      hub = airport;
+      hub = &airport;
     }
   }
   if (hub == nullptr) return std::nullopt;

@@ -28,7 +28,8 @@ void ReadDataSet(const std::string& rootDir, PictureData* data) {
   TrafficLists lists;
   HostServices host;  // never installed: load messages stay held and are dropped
   LoadTrafficFile(DataFilePath(rootDir, kTrafficFilePath), lists, host);
-  for (const AirportRecord* a = lists.airports; a != nullptr; a = a->next) {
+  for (const AirportRecord& record : lists.airports) {
+    const AirportRecord* a = &record;
     MapAirport airport;
     airport.icao = a->icao;
     airport.latitudeDeg = DegreesOf(a->latDegrees, a->latMinutes);
@@ -40,13 +41,14 @@ void ReadDataSet(const std::string& rootDir, PictureData* data) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ByteCursor cursor(bytes.data(), bytes.size());
   ReadTaxiData(cursor, lists, nullptr, nullptr);
-  for (const TaxiPath* p = lists.taxiPaths; p != nullptr; p = p->next) {
+  for (const TaxiPath& record : lists.taxiPaths) {
+    const TaxiPath* p = &record;
     MapTaxiPath path;
     path.icao.assign(p->icao, strnlen(p->icao, 4));
     path.code = p->pathCode;
     path.points.emplace_back(p->latitude / 3600.0, LongitudeOfArcSeconds(p->longitude));
-    for (const TaxiNode* n = p->nodes; n != nullptr; n = n->next) {
-      path.points.emplace_back(n->latitude / 3600.0, LongitudeOfArcSeconds(n->longitude));
+    for (const TaxiNode& n : p->Nodes()) {
+      path.points.emplace_back(n.latitude / 3600.0, LongitudeOfArcSeconds(n.longitude));
     }
     data->paths.push_back(std::move(path));
   }

@@ -34,24 +34,21 @@ void PadIcao(char (&icao)[5]) {
 void TrafficDatabase::BuildAirportIndex() {
   airportIndex = nullptr;
   airportCount = 0;
-  int32_t count = 0;
-  for (const AirportRecord* a = airports; a != nullptr && count < std::numeric_limits<int32_t>::max();
-       a = a->next) {
-    ++count;
-  }
+  std::vector<AirportRecord*>().swap(airportIndexStorage);
+  const std::size_t count = std::min<std::size_t>(airports.size(), std::numeric_limits<int32_t>::max());
   if (count == 0) return;
-  auto** index = static_cast<AirportRecord**>(arena.AllocateZeroed(sizeof(AirportRecord*) * count));
-  int32_t filled = 0;
-  for (AirportRecord* a = airports; a != nullptr && filled < count; a = a->next) {
-    PadIcao(a->icao);
-    index[filled++] = a;
+  airportIndexStorage.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    PadIcao(airports[i].icao);
+    airportIndexStorage.push_back(&airports[i]);
   }
-  // Stable, so equal codes keep their list order and every build agrees.
-  std::stable_sort(index, index + count, [](const AirportRecord* x, const AirportRecord* y) {
-    return CompareIcaoReversed(x->icao, y->icao) < 0;
-  });
-  airportIndex = index;
-  airportCount = count;
+  // Stable, so equal codes keep their array order and every build agrees.
+  std::stable_sort(airportIndexStorage.begin(), airportIndexStorage.end(),
+                   [](const AirportRecord* x, const AirportRecord* y) {
+                     return CompareIcaoReversed(x->icao, y->icao) < 0;
+                   });
+  airportIndex = airportIndexStorage.data();
+  airportCount = static_cast<int32_t>(count);
 }
 
 int CompareIcaoReversed(const char* a, const char* b) {

@@ -15,6 +15,7 @@ class ByteCursor {
   ByteCursor() = default;
   ByteCursor(const uint8_t* data, std::size_t size) : data_(data), size_(data != nullptr ? size : 0) {}
 
+  const uint8_t* Data() const { return data_; }
   std::size_t Size() const { return size_; }
   // Absolute position in bytes from the start; may lie past the end.
   uint64_t Position() const { return position_; }

@@ -1,20 +1,18 @@
 #include "data/file_bytes.h"
 
-#include <cstdio>
-#include <memory>
+#include <cstdint>
+#include <new>
+
+#include "data/opened_file.h"
 
 FileBytes ReadFileBytes(const std::string& path) {
   FileBytes file;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!stream) return file;
+  const OpenedFile opened(path);
+  if (!opened.Opened()) return file;
   file.opened = true;
-  constexpr std::size_t kChunkBytes = 64 * 1024;
-  for (;;) {
-    const std::size_t used = file.bytes.size();
-    file.bytes.resize(used + kChunkBytes);
-    const std::size_t got = std::fread(file.bytes.data() + used, 1, kChunkBytes, stream.get());
-    file.bytes.resize(used + got);
-    if (got < kChunkBytes) break;
-  }
+  if (!opened.Size()) return file;
+  if (*opened.Size() > SIZE_MAX) throw std::bad_alloc();
+  file.bytes.resize(static_cast<std::size_t>(*opened.Size()));
+  file.bytes.resize(std::fread(file.bytes.data(), 1, file.bytes.size(), opened.Stream()));
   return file;
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-// In-memory records of the two data files. Each record is a zero-filled block
-// from the database's RecordArena, linked into a singly linked list in file
-// order; fields the readers do not fill stay zero. The records are read-only
-// once loading has finished.
+#include "data/schedule_time.h"
+
+// In-memory records of the two data files. Each section's records lie in one
+// array in file order (the airports in code order), and the legs of a plan,
+// the entries of a cell schedule and the nodes of a taxi path lie next to one
+// another in storage owned by the same TrafficLists. Every field is written by
+// the readers; the records are read-only once loading has finished.
 
 struct AirportRecord {
-  AirportRecord* next;
   int32_t latDegrees;  // whole degrees, truncated toward zero, negative south
   float latMinutes;    // same sign as latDegrees, magnitude below 60
   int32_t lonDegrees;  // whole degrees, truncated toward zero, negative west
@@ -18,14 +21,12 @@ struct AirportRecord {
 };
 
 struct AircraftRecord {
-  AircraftRecord* next;
   uint16_t id;           // low 16 bits of the file's aircraft id, plus 1
   uint16_t cruiseSpeed;  // knots
   char title[104];       // model title, NUL-terminated (103 characters at most)
 };
 
 struct FlightLeg {
-  FlightLeg* next;
   uint32_t departTime;    // seconds within the repeat period
   uint32_t arriveTime;    // seconds within the repeat period
   uint16_t flightLevel;   // cruise altitude in hundreds of feet (bits 0-9)
@@ -35,33 +36,42 @@ struct FlightLeg {
 };
 
 struct FlightPlan {
-  FlightPlan* next;
-  uint32_t aircraftId;  // the file's aircraft id plus 1: an AircraftRecord's id
-  uint8_t percent;      // bits 0-7 of the packed word
-  uint8_t periodCode;   // bits 8-11: index into RepeatPeriodHours (8..15 have none)
-  uint8_t planFlag;     // bit 12
   uint32_t planId;
-  char tailNumber[8];  // NUL-padded, not terminated when all 8 are used
-  FlightLeg* legs;
+  uint32_t aircraftId;    // the file's aircraft id plus 1: an AircraftRecord's id
+  char tailNumber[8];     // NUL-padded, not terminated when all 8 are used
+  const FlightLeg* legs;  // legCount legs in flying order; null when there are none
+  uint32_t legCount;      // legs read: fewer than the size declares when the file ends early
+  uint8_t percent;        // bits 0-7 of the packed word
+  uint8_t periodCode;     // bits 8-11: index into RepeatPeriodHours (8..15 have none)
+  uint8_t planFlag;       // bit 12
+
+  std::span<const FlightLeg> Legs() const { return {legs, legCount}; }
 };
 
+// The window times are kept as the file packs them (each word carries its own
+// period code) and unpacked when read: an entry takes no more memory than in
+// the file, and cell entries are most of a traffic file.
 struct CellEntry {
-  CellEntry* next;
   uint32_t planId;
-  uint32_t windowStart;  // seconds within the plan's repeat period
-  uint32_t windowEnd;    // may be below windowStart: the window runs across the period's end
+  uint16_t packedStart;  // packed schedule time
+  uint16_t packedEnd;    // packed schedule time
+
+  // Seconds within the plan's repeat period.
+  uint32_t WindowStart() const { return UnpackScheduleTime(packedStart); }
+  // May be below WindowStart(): the window runs across the period's end.
+  uint32_t WindowEnd() const { return UnpackScheduleTime(packedEnd); }
 };
 
 struct CellSchedule {
-  CellSchedule* next;
-  uint16_t cellColumn;  // 0..383 eastward from 180 degrees west
-  uint16_t cellRow;     // 0..255 southward from the North Pole
-  uint32_t entryCount;  // entries linked: (record size - 8) / 8 unless the file ends early
-  CellEntry* entries;
+  uint16_t cellColumn;       // 0..383 eastward from 180 degrees west
+  uint16_t cellRow;          // 0..255 southward from the North Pole
+  uint32_t entryCount;       // entries read: (record size - 8) / 8 unless the file ends early
+  const CellEntry* entries;  // entryCount entries in file order; null when there are none
+
+  std::span<const CellEntry> Entries() const { return {entries, entryCount}; }
 };
 
 struct TaxiNode {
-  TaxiNode* next;
   uint16_t kind;       // 1, 22 and 30 have a meaning to the ground sequences
   uint16_t extraCode;  // shown by the taxi path dump only
   double heading;      // radians
@@ -71,11 +81,13 @@ struct TaxiNode {
 };
 
 struct TaxiPath {
-  TaxiPath* next;
   char icao[4];           // NUL-padded, not terminated when four characters long
   uint16_t flightNumber;  // the legs this path serves
   char pathCode;          // 'A'/'a' arrival, 'D'/'d' departure; others never selected
   double latitude;        // reference point, arc-seconds
   double longitude;       // arc-seconds
-  TaxiNode* nodes;
+  const TaxiNode* nodes;  // nodeCount nodes in travel order; null when there are none
+  uint32_t nodeCount;
+
+  std::span<const TaxiNode> Nodes() const { return {nodes, nodeCount}; }
 };

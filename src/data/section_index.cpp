@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/byte_cursor.h"
+#include "data/byte_source.h"
 #include "data/load_report.h"
 #include "data/load_status.h"
 
@@ -18,23 +18,23 @@ SectionDescriptor DecodeDescriptor(ByteCursor& bytes) {
   return d;
 }
 
-std::string ShortRead(uint64_t wanted, std::size_t left) {
+std::string ShortRead(uint64_t wanted, uint64_t left) {
   return "short read: " + std::to_string(wanted) + " bytes wanted, " + std::to_string(left) + " left";
 }
 
 }  // namespace
 
-int ReadHeaderAndIndex(ByteCursor& file, SectionIndex& index, LoadReport* report) {
+int ReadHeaderAndIndex(ByteSource& file, SectionIndex& index, LoadReport* report) {
   int status = kLoadOk;
   const uint64_t headerAt = file.Position();
-  const std::size_t headerLeft = file.Remaining();
+  const uint64_t headerLeft = file.Remaining();
   if (!file.Skip(kFileHeaderBytes)) {
     status = kLoadReadError;
     if (report)
       report->Fail(DataSection::kFileHeader, -1, -1, headerAt, ShortRead(kFileHeaderBytes, headerLeft));
   }
   const uint64_t indexAt = file.Position();
-  const std::size_t indexLeft = file.Remaining();
+  const uint64_t indexLeft = file.Remaining();
   auto bytes = file.Take(kSectionIndexBytes);
   if (!bytes) {
     if (report && status == kLoadOk) {

@@ -4,7 +4,7 @@
 
 #include "data/file_format.h"
 
-class ByteCursor;
+class ByteSource;
 struct LoadReport;
 
 // Both data files start with a header that is not interpreted and the section
@@ -34,4 +34,4 @@ struct SectionIndex {
 // position, which is the start of the file. Both reads are attempted; either
 // one falling short gives kLoadReadError, otherwise kLoadOk. When report is
 // given, a failure is recorded there and a complete index is copied into it.
-int ReadHeaderAndIndex(ByteCursor& file, SectionIndex& index, LoadReport* report = nullptr);
+int ReadHeaderAndIndex(ByteSource& file, SectionIndex& index, LoadReport* report = nullptr);

@@ -1,10 +1,11 @@
 #include "data/section_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 std::optional<ByteCursor> SectionReader::Take(uint64_t byteCount) {
   const uint64_t at = file_.Position();
-  const std::size_t left = file_.Remaining();
+  const uint64_t left = file_.Remaining();
   auto part = file_.Take(byteCount);
   if (!part) {
     Fail(at, "short read: " + std::to_string(byteCount) + " bytes wanted, " + std::to_string(left) + " left");
@@ -26,6 +27,10 @@ std::optional<uint32_t> SectionReader::OpenSection(const SectionDescriptor& desc
   header->Skip(4);
   file_.Seek(header->ReadU32().value_or(0));
   return descriptor.recordCount;
+}
+
+uint32_t SectionReader::RecordsThatFit(uint32_t count, uint32_t minBytes) const {
+  return static_cast<uint32_t>(std::min<uint64_t>(count, file_.Remaining() / minBytes));
 }
 
 void CopyTextField(ByteCursor& bytes, char* dst, std::size_t maxBytes) {

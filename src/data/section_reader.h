@@ -1,22 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "data/byte_cursor.h"
+#include "data/byte_source.h"
 #include "data/load_report.h"
 #include "data/load_status.h"
+#include "data/record_storage.h"
 #include "data/section_index.h"
 
-// What the section readers share: the file cursor, where in the section the
-// reading is, and the recording of the first failure.
+// What the section readers share: the file, where in the section the reading
+// is, and the recording of the first failure.
 class SectionReader {
  public:
-  SectionReader(ByteCursor& file, LoadReport* report, DataSection section)
+  SectionReader(ByteSource& file, LoadReport* report, DataSection section)
       : file_(file), report_(report), section_(section) {}
 
-  ByteCursor& File() { return file_; }
+  ByteSource& File() { return file_; }
 
   // Which record (and leg, entry or node) is being read, from 0; -1 for none.
   void AtRecord(int64_t record) {
@@ -26,6 +28,7 @@ class SectionReader {
   void AtSubRecord(int64_t subRecord) { subRecord_ = subRecord; }
 
   // Exactly the next byteCount bytes, or nothing with a short read recorded.
+  // The bytes stay valid until the next Take.
   std::optional<ByteCursor> Take(uint64_t byteCount);
 
   // Records a failure of the current record at offset; returns kLoadReadError.
@@ -37,27 +40,44 @@ class SectionReader {
   // the header was short.
   std::optional<uint32_t> OpenSection(const SectionDescriptor& descriptor, uint32_t headerBytes);
 
+  // How many of count records, each at least minBytes long in the file, can
+  // still follow: what is worth reserving room for.
+  uint32_t RecordsThatFit(uint32_t count, uint32_t minBytes) const;
+
  private:
-  ByteCursor& file_;
+  ByteSource& file_;
   LoadReport* report_;
   DataSection section_;
   int64_t record_ = -1;
   int64_t subRecord_ = -1;
 };
 
-// The tail pointer of a list, for appending in file order.
-template <typename Record>
-Record** ListTail(Record*& head) {
-  Record** tail = &head;
-  while (*tail != nullptr) tail = &(*tail)->next;
-  return tail;
-}
-
-// Links record at *tail and moves tail past it.
-template <typename Record>
-void Append(Record**& tail, Record* record) {
-  *tail = record;
-  tail = &record->next;
+// Reads up to count sub-records of subBytes each into room from storage,
+// decoding each with decode; counts them in *read as they are read, so a
+// record cut short keeps what it has. Room is taken only for what the bytes
+// left can hold.
+template <typename SubRecord, typename Decode>
+int ReadSubRecords(SectionReader& reader, RecordStorage& storage, uint32_t count, uint32_t subBytes,
+                   const SubRecord*& first, uint32_t& read, Decode decode) {
+  first = nullptr;
+  read = 0;
+  const uint32_t room = reader.RecordsThatFit(count, subBytes);
+  SubRecord* block = room > 0 ? storage.Allocate<SubRecord>(room) : nullptr;
+  first = block;
+  int status = kLoadOk;
+  for (uint32_t j = 0; j < count; ++j) {
+    reader.AtSubRecord(j);
+    auto bytes = reader.Take(subBytes);
+    if (!bytes || j >= room) {
+      status = kLoadReadError;
+      break;
+    }
+    std::construct_at(block + j, decode(*bytes));
+    ++read;
+  }
+  storage.Shrink(block, room, read);
+  if (read == 0) first = nullptr;
+  return status;
 }
 
 // Copies up to maxBytes of a NUL-padded text field into dst (which holds at

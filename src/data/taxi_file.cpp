@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "data/file_bytes.h"
 #include "data/load_messages.h"
+#include "data/opened_file.h"
 #include "data/section_reader.h"
 #include "data/traffic_database.h"
 #include "host/host_services.h"
@@ -22,18 +22,18 @@ void Progress(std::FILE* progress, int64_t record) {
   if (progress != nullptr) std::fprintf(progress, "  TaxiPaths %d\r", static_cast<int>(record));
 }
 
-TaxiNode* DecodeNode(ByteCursor& bytes, RecordArena& arena) {
-  auto* node = arena.New<TaxiNode>();
-  node->kind = bytes.ReadU16().value_or(0);
-  node->extraCode = bytes.ReadU16().value_or(0);
-  node->heading = bytes.ReadF64().value_or(0.0);
-  node->length = bytes.ReadF64().value_or(0.0);
-  node->latitude = bytes.ReadF64().value_or(0.0);
-  node->longitude = bytes.ReadF64().value_or(0.0);
+TaxiNode DecodeNode(ByteCursor& bytes) {
+  TaxiNode node;
+  node.kind = bytes.ReadU16().value_or(0);
+  node.extraCode = bytes.ReadU16().value_or(0);
+  node.heading = bytes.ReadF64().value_or(0.0);
+  node.length = bytes.ReadF64().value_or(0.0);
+  node.latitude = bytes.ReadF64().value_or(0.0);
+  node.longitude = bytes.ReadF64().value_or(0.0);
   return node;
 }
 
-int ReadTaxiPathRecord(SectionReader& reader, TrafficLists& lists, TaxiPath**& tail) {
+int ReadTaxiPathRecord(SectionReader& reader, TrafficLists& lists) {
   const uint64_t headAt = reader.File().Position();
   auto head = reader.Take(kTaxiPathHeadBytes);
   if (!head) return kLoadReadError;
@@ -42,41 +42,39 @@ int ReadTaxiPathRecord(SectionReader& reader, TrafficLists& lists, TaxiPath**& t
     return reader.Fail(headAt, "record size " + std::to_string(size) + " is below the " +
                                 std::to_string(kTaxiPathHeadBytes) + "-byte head");
   }
-  auto* path = lists.arena.New<TaxiPath>();
-  CopyTextField(*head, path->icao, sizeof(path->icao));
-  path->pathCode = static_cast<char>(head->ReadU8().value_or(0));
-  path->flightNumber = head->ReadU16().value_or(0);
-  path->latitude = head->ReadF64().value_or(0.0);
-  path->longitude = head->ReadF64().value_or(0.0);
-  Append(tail, path);
+  TaxiPath path;
+  CopyTextField(*head, path.icao, sizeof(path.icao));
+  path.pathCode = static_cast<char>(head->ReadU8().value_or(0));
+  path.flightNumber = head->ReadU16().value_or(0);
+  path.latitude = head->ReadF64().value_or(0.0);
+  path.longitude = head->ReadF64().value_or(0.0);
+  path.nodes = nullptr;
+  path.nodeCount = 0;
+  lists.storage.Append(lists.taxiPaths, path);
   // Nodes are read one by one: a size beyond the file ends in a short read.
   const uint32_t nodeCount = (size - kTaxiPathHeadBytes) / kTaxiNodeBytes;
-  TaxiNode** nodeTail = &path->nodes;
-  for (uint32_t j = 0; j < nodeCount; ++j) {
-    reader.AtSubRecord(j);
-    auto bytes = reader.Take(kTaxiNodeBytes);
-    if (!bytes) return kLoadReadError;
-    Append(nodeTail, DecodeNode(*bytes, lists.arena));
-  }
-  return kLoadOk;
+  TaxiPath& kept = lists.taxiPaths.back();
+  return ReadSubRecords(reader, lists.storage, nodeCount, kTaxiNodeBytes, kept.nodes, kept.nodeCount,
+                        DecodeNode);
 }
 
 int ReadTaxiPathSection(SectionReader& reader, const SectionIndex& index, TrafficLists& lists,
                         LoadReport* report, std::FILE* progress) {
   auto count = reader.OpenSection(index.taxiPaths, kTaxiSectionHeaderBytes);
   if (!count) return kLoadReadError;
-  TaxiPath** tail = ListTail(lists.taxiPaths);
+  lists.storage.Reserve(lists.taxiPaths,
+                        lists.taxiPaths.size() + reader.RecordsThatFit(*count, kTaxiPathHeadBytes));
   int status = kLoadOk;
   for (uint32_t i = 0; i < *count && status == kLoadOk; ++i) {
     if (i % 33 == 0) Progress(progress, i);
     reader.AtRecord(i);
-    TaxiPath** before = tail;
+    const std::size_t before = lists.taxiPaths.size();
     try {
-      status = ReadTaxiPathRecord(reader, lists, tail);
+      status = ReadTaxiPathRecord(reader, lists);
     } catch (const std::bad_alloc&) {
       status = reader.FailOutOfMemory();
     }
-    if (tail != before && report != nullptr) ++report->taxiPathsRead;
+    if (lists.taxiPaths.size() != before && report != nullptr) ++report->taxiPathsRead;
     Progress(progress, i);
   }
   return status;
@@ -85,14 +83,15 @@ int ReadTaxiPathSection(SectionReader& reader, const SectionIndex& index, Traffi
 int ReadTaxiFile(const std::string& path, TrafficLists& lists, const std::string& workingDir,
                  LoadReport& report) {
   try {
-    const FileBytes file = ReadFileBytes(path);
-    if (!file.opened) {
+    const OpenedFile file(path);
+    if (!file.Opened()) {
       WriteErrorFile(workingDir);
       return kLoadNotOpened;
     }
-    report.fileSize = file.bytes.size();
-    ByteCursor cursor(file.bytes.data(), file.bytes.size());
-    return ReadTaxiData(cursor, lists, &report);
+    if (!file.Size()) return FailUnknownSize(report);
+    report.fileSize = *file.Size();
+    ByteSource source(file.Stream(), *file.Size());
+    return ReadTaxiData(source, lists, &report);
   } catch (...) {
     MarkOutOfMemory(report);
     return kLoadReadError;
@@ -101,7 +100,7 @@ int ReadTaxiFile(const std::string& path, TrafficLists& lists, const std::string
 
 }  // namespace
 
-int ReadTaxiPaths(ByteCursor& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report,
+int ReadTaxiPaths(ByteSource& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report,
                   std::FILE* progress) {
   if (progress != nullptr) std::fputs("Extracting TaxiPath database now...\n", progress);
   SectionReader reader(file, report, DataSection::kTaxiPaths);
@@ -115,12 +114,17 @@ int ReadTaxiPaths(ByteCursor& file, const SectionIndex& index, TrafficLists& lis
   return status;
 }
 
-int ReadTaxiData(ByteCursor& file, TrafficLists& lists, LoadReport* report, std::FILE* progress) {
+int ReadTaxiData(ByteSource& file, TrafficLists& lists, LoadReport* report, std::FILE* progress) {
   SectionIndex index{};
   int status = ReadHeaderAndIndex(file, index, report);
   if (status == kLoadOk) status = ReadTaxiPaths(file, index, lists, report, progress);
   if (report) report->status = status;
   return status;
+}
+
+int ReadTaxiData(ByteCursor bytes, TrafficLists& lists, LoadReport* report, std::FILE* progress) {
+  ByteSource file(bytes.Data(), bytes.Size());
+  return ReadTaxiData(file, lists, report, progress);
 }
 
 int LoadTaxiFile(const std::string& path, TrafficLists& lists, HostServices& host,

@@ -5,6 +5,7 @@
 
 #include "data/byte_cursor.h"
 #include "data/file_format.h"
+#include "data/byte_source.h"
 #include "data/load_report.h"
 #include "data/load_status.h"
 #include "data/section_index.h"
@@ -21,10 +22,13 @@ int LoadTaxiFile(const std::string& path, TrafficLists& lists, HostServices& hos
 // The taxi path section, appended to lists.taxiPaths; kLoadOk or
 // kLoadReadError. Progress text goes to progress (standard output for the
 // plug-in; null writes none).
-int ReadTaxiPaths(ByteCursor& file, const SectionIndex& index, TrafficLists& lists,
+int ReadTaxiPaths(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
                   LoadReport* report = nullptr, std::FILE* progress = stdout);
 
-// The whole taxi path file from bytes already in memory: header and index,
-// then the taxi path section. No message is shown and no error file written.
-int ReadTaxiData(ByteCursor& file, TrafficLists& lists, LoadReport* report = nullptr,
+// The whole taxi path file: header and index, then the taxi path section. No
+// message is shown and no error file written. The second form reads bytes
+// already in memory.
+int ReadTaxiData(ByteSource& file, TrafficLists& lists, LoadReport* report = nullptr,
+                 std::FILE* progress = stdout);
+int ReadTaxiData(ByteCursor bytes, TrafficLists& lists, LoadReport* report = nullptr,
                  std::FILE* progress = stdout);

@@ -16,6 +16,14 @@ TrafficDatabase::TrafficDatabase(HostServices& host, const std::string& rootDir)
     airportCount = 0;
   }
   LoadTaxiFile(DataFilePath(rootDir, kTaxiFilePath), *this, host, rootDir);
+  BuildLookups();
+}
+
+void TrafficDatabase::BuildLookups() {
+  planIndex_.Build(flightPlans);
+  aircraftIndex_.Build(aircraft);
+  cellIndex_.Build(cellSchedules);
+  taxiPathIndex_.Build(taxiPaths);
 }
 
 std::string DataFilePath(const std::string& rootDir, const char* windowsPath) {

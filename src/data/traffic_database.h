@@ -2,15 +2,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "data/record_lookup.h"
 #include "data/traffic_lists.h"
 
 class HostServices;
 
-// The loaded data and its sorted airport index. Construction reads both data
-// files under rootDir (the host's working directory; empty means the current
-// directory) and builds the index; a file that cannot be read leaves its lists
-// empty and its failure message with the host services.
+// The loaded data, its sorted airport index and the lookups of its records.
+// Construction reads both data files under rootDir (the host's working
+// directory; empty means the current directory) and builds the index and the
+// lookups; a file that cannot be read leaves its records empty and its
+// failure message with the host services.
 class TrafficDatabase : public TrafficLists {
  public:
   TrafficDatabase(HostServices& host, const std::string& rootDir);
@@ -18,9 +21,30 @@ class TrafficDatabase : public TrafficLists {
 
   // Fills airportIndex and airportCount from airports.
   void BuildAirportIndex();
+  // Builds the lookups below over the records as they are now. Whoever
+  // changes the records afterwards builds them again; until then the lookups
+  // still answer rightly, by walking the records.
+  void BuildLookups();
 
-  AirportRecord** airportIndex = nullptr;  // arena-owned, sorted by CompareIcaoReversed
+  // The first record, in file order, with the id or cell; null when none.
+  const FlightPlan* FindFlightPlan(uint32_t planId) const { return planIndex_.Find(flightPlans, planId); }
+  const AircraftRecord* FindAircraft(uint32_t aircraftId) const {
+    return aircraftIndex_.Find(aircraft, aircraftId);
+  }
+  const CellSchedule* FindCellSchedule(uint16_t column, uint16_t row) const {
+    return cellIndex_.Find(cellSchedules, CellKeyOf(column, row));
+  }
+  TaxiPathSet TaxiPaths() const { return TaxiPathSet{taxiPaths, &taxiPathIndex_}; }
+
+  std::vector<AirportRecord*> airportIndexStorage;  // sorted by CompareIcaoReversed
+  AirportRecord** airportIndex = nullptr;           // airportIndexStorage's first element
   int32_t airportCount = 0;
+
+ private:
+  PlanIndex planIndex_;
+  AircraftIndex aircraftIndex_;
+  CellIndex cellIndex_;
+  TaxiPathIndex taxiPathIndex_;
 };
 
 // Data file names as the host's working directory knows them.

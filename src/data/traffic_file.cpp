@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "data/file_bytes.h"
 #include "data/load_messages.h"
+#include "data/opened_file.h"
 #include "data/traffic_sections.h"
 #include "host/host_services.h"
 
@@ -13,11 +13,12 @@ namespace {
 // library's static construction.
 int ReadTrafficFile(const std::string& path, TrafficLists& lists, LoadReport& report) {
   try {
-    const FileBytes file = ReadFileBytes(path);
-    if (!file.opened) return kLoadNotOpened;
-    report.fileSize = file.bytes.size();
-    ByteCursor cursor(file.bytes.data(), file.bytes.size());
-    return ReadTrafficData(cursor, lists, &report);
+    const OpenedFile file(path);
+    if (!file.Opened()) return kLoadNotOpened;
+    if (!file.Size()) return FailUnknownSize(report);
+    report.fileSize = *file.Size();
+    ByteSource source(file.Stream(), *file.Size());
+    return ReadTrafficData(source, lists, &report);
   } catch (...) {
     MarkOutOfMemory(report);
     return kLoadReadError;

@@ -1,19 +1,23 @@
 #pragma once
 
-#include "data/record_arena.h"
+#include <vector>
+
+#include "data/record_storage.h"
 #include "data/records.h"
 #include "host/user_pose.h"
 
-// The list heads of the loaded data files and the arena that owns every record.
+// The records of the loaded data files, each section in one array in file
+// order (the airports sorted by code), and the storage that owns them and
+// their legs, entries and nodes.
 class TrafficLists : public UserPose {
  public:
   ~TrafficLists() override = default;
 
-  AirportRecord* airports = nullptr;
-  AircraftRecord* aircraft = nullptr;
-  FlightPlan* flightPlans = nullptr;
-  CellSchedule* cellSchedules = nullptr;
-  TaxiPath* taxiPaths = nullptr;
+  std::vector<AirportRecord> airports;
+  std::vector<AircraftRecord> aircraft;
+  std::vector<FlightPlan> flightPlans;
+  std::vector<CellSchedule> cellSchedules;
+  std::vector<TaxiPath> taxiPaths;
 
-  RecordArena arena;
+  RecordStorage storage;
 };

@@ -1,6 +1,7 @@
 #include "data/traffic_sections.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -15,6 +16,8 @@ constexpr std::size_t kIcaoBytes = kIcaoFieldBytes;
 constexpr std::size_t kTitleBytes = kMaxTitleCharacters + 1;  // 103 characters and a NUL
 static_assert(kTitleBytes == sizeof(AircraftRecord::title));
 static_assert(kTailNumberBytes == sizeof(FlightPlan::tailNumber));
+// The smallest aircraft record a file can hold: its head and a title of one byte.
+constexpr uint32_t kSmallestAircraftBytes = kAircraftHeadBytes + 1;
 
 std::string SizeBelowHead(uint32_t size, uint32_t headBytes) {
   return "record size " + std::to_string(size) + " is below the " + std::to_string(headBytes) + "-byte head";
@@ -49,35 +52,43 @@ RawAirport DecodeAirport(ByteCursor& bytes) {
   return raw;
 }
 
-AirportRecord* MakeAirport(RecordArena& arena, const RawAirport& raw) {
-  auto* airport = arena.New<AirportRecord>();
-  for (std::size_t i = 0; i < sizeof(airport->icao); ++i) airport->icao[i] = raw.icao[i];
+AirportRecord MakeAirport(const RawAirport& raw) {
+  AirportRecord airport;
+  for (std::size_t i = 0; i < sizeof(airport.icao); ++i) airport.icao[i] = raw.icao[i];
   const DegreesMinutes position = ConvertCoordinates(raw.rawLatitude, raw.rawLongitude);
-  airport->latDegrees = position.latDegrees;
-  airport->latMinutes = position.latMinutes;
-  airport->lonDegrees = position.lonDegrees;
-  airport->lonMinutes = position.lonMinutes;
-  airport->elevation = raw.elevation;
+  airport.latDegrees = position.latDegrees;
+  airport.latMinutes = position.latMinutes;
+  airport.lonDegrees = position.lonDegrees;
+  airport.lonMinutes = position.lonMinutes;
+  airport.elevation = raw.elevation;
   return airport;
 }
 
 // The airport section is one block of count fixed-size records, sorted by code
-// before it is linked.
+// before the records are made.
 int ReadAirportSection(SectionReader& reader, const SectionIndex& index, TrafficLists& lists,
                        LoadReport* report) {
   auto count = reader.OpenSection(index.airports, kTrafficSectionHeaderBytes);
   if (!count) return kLoadReadError;
-  if (*count == 0) return reader.Fail(reader.File().Position(), "zero-length read: no airport records");
+  ByteSource& file = reader.File();
+  if (*count == 0) return reader.Fail(file.Position(), "zero-length read: no airport records");
   // The block is checked against the bytes left before anything is allocated.
-  auto block = reader.Take(static_cast<uint64_t>(*count) * kAirportRecordBytes);
-  if (!block) return kLoadReadError;
+  const uint64_t blockBytes = static_cast<uint64_t>(*count) * kAirportRecordBytes;
+  if (!file.Has(blockBytes)) {
+    reader.Take(blockBytes);  // records the short read
+    return kLoadReadError;
+  }
   std::vector<RawAirport> raws;
   raws.reserve(*count);
-  for (uint32_t i = 0; i < *count; ++i) raws.push_back(DecodeAirport(*block));
+  for (uint32_t i = 0; i < *count; ++i) {
+    auto bytes = reader.Take(kAirportRecordBytes);
+    if (!bytes) return kLoadReadError;  // the file shrank while it was read
+    raws.push_back(DecodeAirport(*bytes));
+  }
   std::stable_sort(raws.begin(), raws.end(), CodeLessIgnoringCase);
-  AirportRecord** tail = ListTail(lists.airports);
+  lists.storage.Reserve(lists.airports, lists.airports.size() + raws.size());
   for (const RawAirport& raw : raws) {
-    Append(tail, MakeAirport(lists.arena, raw));
+    lists.storage.Append(lists.airports, MakeAirport(raw));
     if (report) ++report->airportsRead;
   }
   return kLoadOk;
@@ -92,7 +103,7 @@ std::optional<std::size_t> TitleLength(const ByteCursor& title, std::size_t titl
   return std::nullopt;
 }
 
-int ReadAircraftRecord(SectionReader& reader, TrafficLists& lists, AircraftRecord**& tail) {
+int ReadAircraftRecord(SectionReader& reader, TrafficLists& lists) {
   const uint64_t headAt = reader.File().Position();
   auto head = reader.Take(kAircraftHeadBytes);
   if (!head) return kLoadReadError;
@@ -111,99 +122,93 @@ int ReadAircraftRecord(SectionReader& reader, TrafficLists& lists, AircraftRecor
     return reader.Fail(titleAt, titleBytes < kTitleBytes ? "title has no NUL within its record"
                                                          : "title longer than 103 characters");
   }
-  auto* aircraft = lists.arena.New<AircraftRecord>();
-  aircraft->id = static_cast<uint16_t>((fileId & kAircraftIdMask) + 1);
-  aircraft->cruiseSpeed = cruiseSpeed;
-  title->ReadBytes(aircraft->title, *length);  // the rest stays NUL
-  Append(tail, aircraft);
+  AircraftRecord aircraft;
+  aircraft.id = static_cast<uint16_t>((fileId & kAircraftIdMask) + 1);
+  aircraft.cruiseSpeed = cruiseSpeed;
+  title->ReadBytes(aircraft.title, *length);
+  std::fill(aircraft.title + *length, aircraft.title + kTitleBytes, '\0');
+  lists.storage.Append(lists.aircraft, aircraft);
   return kLoadOk;
 }
 
-FlightLeg* DecodeLeg(ByteCursor& bytes, RecordArena& arena) {
-  const uint16_t departTime = bytes.ReadU16().value_or(0);
-  const uint16_t arriveTime = bytes.ReadU16().value_or(0);
-  char icao[5] = {};
-  CopyTextField(bytes, icao, kIcaoBytes);
+FlightLeg DecodeLeg(ByteCursor& bytes) {
+  FlightLeg leg;
+  leg.departTime = UnpackScheduleTime(bytes.ReadU16().value_or(0));
+  leg.arriveTime = UnpackScheduleTime(bytes.ReadU16().value_or(0));
+  CopyTextField(bytes, leg.arriveIcao, kIcaoBytes);
+  leg.arriveIcao[kIcaoBytes] = '\0';
   const uint32_t packed = bytes.ReadU32().value_or(0);
-  auto* leg = arena.New<FlightLeg>();
-  leg->departTime = UnpackScheduleTime(departTime);
-  leg->arriveTime = UnpackScheduleTime(arriveTime);
-  for (std::size_t i = 0; i < sizeof(leg->arriveIcao); ++i) leg->arriveIcao[i] = icao[i];
   const LegWord word = DecodeLegWord(packed);
-  leg->flightLevel = word.flightLevel;
-  leg->flightNumber = word.flightNumber;
-  leg->legFlag = word.legFlag;
+  leg.flightLevel = word.flightLevel;
+  leg.flightNumber = word.flightNumber;
+  leg.legFlag = word.legFlag;
   return leg;
 }
 
-int ReadFlightPlanRecord(SectionReader& reader, TrafficLists& lists, FlightPlan**& tail) {
+int ReadFlightPlanRecord(SectionReader& reader, TrafficLists& lists) {
   const uint64_t headAt = reader.File().Position();
   auto head = reader.Take(kFlightPlanHeadBytes);
   if (!head) return kLoadReadError;
   const uint32_t size = head->ReadU32().value_or(0);
   if (size < kFlightPlanHeadBytes) return reader.Fail(headAt, SizeBelowHead(size, kFlightPlanHeadBytes));
-  auto* plan = lists.arena.New<FlightPlan>();
-  plan->planId = head->ReadU32().value_or(0);
-  plan->aircraftId = head->ReadU32().value_or(0) + 1;
-  CopyTextField(*head, plan->tailNumber, kTailNumberBytes);
+  FlightPlan plan;
+  plan.planId = head->ReadU32().value_or(0);
+  plan.aircraftId = head->ReadU32().value_or(0) + 1;
+  CopyTextField(*head, plan.tailNumber, kTailNumberBytes);
   const uint16_t packed = head->ReadU16().value_or(0);
   const PlanWord word = DecodePlanWord(packed);
-  plan->percent = word.percent;
-  plan->periodCode = word.periodCode;
-  plan->planFlag = word.planFlag;
-  Append(tail, plan);
-  // Legs are read one by one, so a size larger than the file holds ends in a
-  // short read without allocating for legs that are not there.
+  plan.percent = word.percent;
+  plan.periodCode = word.periodCode;
+  plan.planFlag = word.planFlag;
+  plan.legs = nullptr;
+  plan.legCount = 0;
+  lists.storage.Append(lists.flightPlans, plan);
+  FlightPlan& kept = lists.flightPlans.back();
   const uint32_t legCount = (size - kFlightPlanHeadBytes) / kFlightLegBytes;
-  FlightLeg** legTail = &plan->legs;
-  for (uint32_t j = 0; j < legCount; ++j) {
-    reader.AtSubRecord(j);
-    auto bytes = reader.Take(kFlightLegBytes);
-    if (!bytes) return kLoadReadError;
-    Append(legTail, DecodeLeg(*bytes, lists.arena));
-  }
-  return kLoadOk;
+  return ReadSubRecords(reader, lists.storage, legCount, kFlightLegBytes, kept.legs, kept.legCount,
+                        DecodeLeg);
 }
 
-int ReadCellScheduleRecord(SectionReader& reader, TrafficLists& lists, CellSchedule**& tail) {
+CellEntry DecodeEntry(ByteCursor& bytes) {
+  CellEntry entry;
+  entry.planId = bytes.ReadU32().value_or(0);
+  entry.packedStart = bytes.ReadU16().value_or(0);
+  entry.packedEnd = bytes.ReadU16().value_or(0);
+  return entry;
+}
+
+int ReadCellScheduleRecord(SectionReader& reader, TrafficLists& lists) {
   const uint64_t headAt = reader.File().Position();
   auto head = reader.Take(kCellScheduleHeadBytes);
   if (!head) return kLoadReadError;
   const uint32_t size = head->ReadU32().value_or(0);
   if (size < kCellScheduleHeadBytes) return reader.Fail(headAt, SizeBelowHead(size, kCellScheduleHeadBytes));
-  auto* cell = lists.arena.New<CellSchedule>();
-  cell->cellColumn = head->ReadU16().value_or(0);
-  cell->cellRow = head->ReadU16().value_or(0);
-  Append(tail, cell);
+  CellSchedule cell;
+  cell.cellColumn = head->ReadU16().value_or(0);
+  cell.cellRow = head->ReadU16().value_or(0);
+  cell.entries = nullptr;
+  cell.entryCount = 0;
+  lists.storage.Append(lists.cellSchedules, cell);
+  CellSchedule& kept = lists.cellSchedules.back();
   const uint32_t entryCount = (size - kCellScheduleHeadBytes) / kCellEntryBytes;
-  CellEntry** entryTail = &cell->entries;
-  for (uint32_t j = 0; j < entryCount; ++j) {
-    reader.AtSubRecord(j);
-    auto bytes = reader.Take(kCellEntryBytes);
-    if (!bytes) return kLoadReadError;
-    auto* entry = lists.arena.New<CellEntry>();
-    entry->planId = bytes->ReadU32().value_or(0);
-    entry->windowStart = UnpackScheduleTime(bytes->ReadU16().value_or(0));
-    entry->windowEnd = UnpackScheduleTime(bytes->ReadU16().value_or(0));
-    Append(entryTail, entry);
-    // Counts only what is linked, so a cut-short record never claims entries it lacks.
-    ++cell->entryCount;
-  }
-  return kLoadOk;
+  // Counts only what is read, so a cut-short record never claims entries it lacks.
+  return ReadSubRecords(reader, lists.storage, entryCount, kCellEntryBytes, kept.entries, kept.entryCount,
+                        DecodeEntry);
 }
 
-// Reads count records of a section with readRecord, counting the linked ones.
+// Reads count records of a section into records with readRecord, counting
+// the records kept; room is reserved first for as many as the bytes left can hold.
 template <typename Record, typename ReadRecord>
-int ReadRecords(SectionReader& reader, const SectionDescriptor& descriptor, Record*& head, uint32_t* linked,
-                ReadRecord readRecord) {
+int ReadRecords(SectionReader& reader, const SectionDescriptor& descriptor, std::vector<Record>& records,
+                RecordStorage& storage, uint32_t minRecordBytes, uint32_t* kept, ReadRecord readRecord) {
   auto count = reader.OpenSection(descriptor, kTrafficSectionHeaderBytes);
   if (!count) return kLoadReadError;
-  Record** tail = ListTail(head);
+  storage.Reserve(records, records.size() + reader.RecordsThatFit(*count, minRecordBytes));
   for (uint32_t i = 0; i < *count; ++i) {
     reader.AtRecord(i);
-    Record** before = tail;
-    const int status = readRecord(reader, tail);
-    if (tail != before && linked != nullptr) ++*linked;
+    const std::size_t before = records.size();
+    const int status = readRecord(reader);
+    if (records.size() != before && kept != nullptr) ++*kept;
     if (status != kLoadOk) return status;
   }
   return kLoadOk;
@@ -221,39 +226,39 @@ int Guarded(SectionReader& reader, Body body) {
 
 }  // namespace
 
-int ReadAirports(ByteCursor& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report) {
+int ReadAirports(ByteSource& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report) {
   SectionReader reader(file, report, DataSection::kAirports);
   return Guarded(reader, [&] { return ReadAirportSection(reader, index, lists, report); });
 }
 
-int ReadAircraft(ByteCursor& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report) {
+int ReadAircraft(ByteSource& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report) {
   SectionReader reader(file, report, DataSection::kAircraft);
   return Guarded(reader, [&] {
-    return ReadRecords(
-        reader, index.aircraft, lists.aircraft, report ? &report->aircraftRead : nullptr,
-        [&](SectionReader& r, AircraftRecord**& tail) { return ReadAircraftRecord(r, lists, tail); });
+    return ReadRecords(reader, index.aircraft, lists.aircraft, lists.storage, kSmallestAircraftBytes,
+                       report ? &report->aircraftRead : nullptr,
+                       [&](SectionReader& r) { return ReadAircraftRecord(r, lists); });
   });
 }
 
-int ReadFlightPlans(ByteCursor& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report) {
+int ReadFlightPlans(ByteSource& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report) {
   SectionReader reader(file, report, DataSection::kFlightPlans);
   return Guarded(reader, [&] {
-    return ReadRecords(
-        reader, index.flightPlans, lists.flightPlans, report ? &report->flightPlansRead : nullptr,
-        [&](SectionReader& r, FlightPlan**& tail) { return ReadFlightPlanRecord(r, lists, tail); });
+    return ReadRecords(reader, index.flightPlans, lists.flightPlans, lists.storage, kFlightPlanHeadBytes,
+                       report ? &report->flightPlansRead : nullptr,
+                       [&](SectionReader& r) { return ReadFlightPlanRecord(r, lists); });
   });
 }
 
-int ReadCellSchedules(ByteCursor& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report) {
+int ReadCellSchedules(ByteSource& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report) {
   SectionReader reader(file, report, DataSection::kCellSchedules);
   return Guarded(reader, [&] {
-    return ReadRecords(
-        reader, index.cellSchedules, lists.cellSchedules, report ? &report->cellSchedulesRead : nullptr,
-        [&](SectionReader& r, CellSchedule**& tail) { return ReadCellScheduleRecord(r, lists, tail); });
+    return ReadRecords(reader, index.cellSchedules, lists.cellSchedules, lists.storage,
+                       kCellScheduleHeadBytes, report ? &report->cellSchedulesRead : nullptr,
+                       [&](SectionReader& r) { return ReadCellScheduleRecord(r, lists); });
   });
 }
 
-int ReadTrafficData(ByteCursor& file, TrafficLists& lists, LoadReport* report) {
+int ReadTrafficData(ByteSource& file, TrafficLists& lists, LoadReport* report) {
   SectionIndex index{};
   int status = ReadHeaderAndIndex(file, index, report);
   if (status == kLoadOk) status = ReadAirports(file, index, lists, report);
@@ -262,4 +267,9 @@ int ReadTrafficData(ByteCursor& file, TrafficLists& lists, LoadReport* report) {
   if (status == kLoadOk) status = ReadCellSchedules(file, index, lists, report);
   if (report) report->status = status;
   return status;
+}
+
+int ReadTrafficData(ByteCursor bytes, TrafficLists& lists, LoadReport* report) {
+  ByteSource file(bytes.Data(), bytes.Size());
+  return ReadTrafficData(file, lists, report);
 }

@@ -34,9 +34,9 @@ void WriteSlotLine(std::FILE* out, const TrafficSlot& slot, int index) {
 void WriteTaxiPathLine(std::FILE* out, const TaxiPath& path) {
   std::fprintf(out, "%-4.4s,%c,%02d,%07d,%07d", path.icao, path.pathCode, path.flightNumber,
                WholeArcSeconds(path.latitude), WholeArcSeconds(path.longitude));
-  for (const TaxiNode* node = path.nodes; node != nullptr; node = node->next) {
-    std::fprintf(out, ",%02d,%02d,%07d,%07d", node->kind, node->extraCode, WholeArcSeconds(node->latitude),
-                 WholeArcSeconds(node->longitude));
+  for (const TaxiNode& node : path.Nodes()) {
+    std::fprintf(out, ",%02d,%02d,%07d,%07d", node.kind, node.extraCode, WholeArcSeconds(node.latitude),
+                 WholeArcSeconds(node.longitude));
   }
   std::fputs("\n", out);
 }
@@ -71,10 +71,10 @@ void DumpSlotTable(std::span<const TrafficSlot> slots, uint16_t column, uint16_t
   std::fclose(out);
 }
 
-void DumpTaxiPaths(const TaxiPath* head, const std::string& outputDir) {
+void DumpTaxiPaths(std::span<const TaxiPath> paths, const std::string& outputDir) {
   std::FILE* out = OpenDumpFile(outputDir, kTaxiPathDumpFile, "a");
   if (out == nullptr) return;
-  for (const TaxiPath* path = head; path != nullptr; path = path->next) WriteTaxiPathLine(out, *path);
+  for (const TaxiPath& path : paths) WriteTaxiPathLine(out, path);
   std::fclose(out);
 }
 

@@ -26,9 +26,8 @@ inline constexpr const char* kSectionIndexDumpFile = "database\\_DEBUG.TXT";
 void DumpSlotTable(std::span<const TrafficSlot> slots, uint16_t column, uint16_t row,
                    const std::string& outputDir);
 
-// Appends one line per taxi path of the list starting at head (may be null)
-// to kTaxiPathDumpFile.
-void DumpTaxiPaths(const TaxiPath* head, const std::string& outputDir);
+// Appends one line per taxi path, in order, to kTaxiPathDumpFile.
+void DumpTaxiPaths(std::span<const TaxiPath> paths, const std::string& outputDir);
 
 // Writes the section index to kSectionIndexDumpFile under outputDir's
 // database folder, replacing the file. The folder is not created.

@@ -33,7 +33,7 @@ void SendPlacement(ObjectRef object, const HostServices& host, const GeoPosition
 }  // namespace
 
 bool StartArrival(GroundSequence& record, ObjectRef object, const HostServices& host,
-                  const TaxiPath* taxiPaths, const char* arriveIcao, const GeoPosition& current,
+                  const TaxiPathSet& taxiPaths, const char* arriveIcao, const GeoPosition& current,
                   float elevation) {
   record.elevation = elevation;
   GeoPosition start{};
@@ -47,16 +47,16 @@ bool StartArrival(GroundSequence& record, ObjectRef object, const HostServices& 
   return selected;
 }
 
-bool SelectArrivalPath(GroundSequence& record, const HostServices& host, const TaxiPath* taxiPaths,
+bool SelectArrivalPath(GroundSequence& record, const HostServices& host, const TaxiPathSet& taxiPaths,
                        const char* arriveIcao, GeoPosition* start) {
-  const TaxiPath* path = FindTaxiPath(taxiPaths, arriveIcao, record.flightNumber, 'A', 'a');
+  const TaxiPath* path = taxiPaths.Find(arriveIcao, record.flightNumber, TaxiDirection::kArrival);
   if (path == nullptr) return false;
   record.pathCode = path->pathCode;
   record.groundHeight = path->pathCode == 'A' ? 10 : 5;
   record.path = path;
   if (record.startElapsed >= kTouchdownSeconds) {
     *start = PlaceOnArrivalPath(record, host);
-  } else if (path->nodes == nullptr) {
+  } else if (path->nodeCount == 0) {
     *start = PlaceWithoutNodes(record);
   } else {
     *start = PlaceOnApproach(record, host, StageAt(record.startElapsed));
@@ -66,9 +66,9 @@ bool SelectArrivalPath(GroundSequence& record, const HostServices& host, const T
 
 GeoPosition PlaceOnApproach(GroundSequence& record, const HostServices& host, ApproachStage stage) {
   const TaxiPath& path = *record.path;
-  if (path.nodes == nullptr) return PlaceWithoutNodes(record);
+  if (path.nodeCount == 0) return PlaceWithoutNodes(record);
   const double s = static_cast<double>(record.startElapsed);
-  const double theta0 = path.nodes->heading;
+  const double theta0 = path.nodes[0].heading;
   const double sinT = std::sin(theta0);
   const double cosT = std::cos(theta0);
   const double elevation = static_cast<double>(record.elevation);
@@ -115,17 +115,17 @@ GeoPosition PlaceOnArrivalPath(GroundSequence& record, const HostServices& host)
   record.segmentKind = 0;
   double segmentEnd = static_cast<double>(kTouchdownSeconds);
   double v = kFirstNodeSpeed;
-  for (const TaxiNode* node = path.nodes; node != nullptr; node = node->next) {
+  for (const TaxiNode& node : path.Nodes()) {
     const double d = v * (s - segmentEnd);
-    const GeoPosition moved = host.HostOffsetPosition(start, AlongHeading(d, node->heading));
+    const GeoPosition moved = host.HostOffsetPosition(start, AlongHeading(d, node.heading));
     start = AtAltitude(moved.latitude, moved.longitude, ground);
-    record.orientation = Orientation{0.0, node->heading, 0.0};
-    segmentEnd += node->length / v;
+    record.orientation = Orientation{0.0, node.heading, 0.0};
+    segmentEnd += node.length / v;
     v = kNodeSpeed;
-    if (node->kind == 1) record.segmentKind = 1;
+    if (node.kind == 1) record.segmentKind = 1;
     ++record.nodeIndex;
     if (s < segmentEnd) return start;
-    start = AtAltitude(node->latitude, node->longitude, ground);
+    start = AtAltitude(node.latitude, node.longitude, ground);
   }
   // Without nodes the walk leaves nodeIndex at -1; the steps do nothing then.
   return start;
@@ -134,9 +134,9 @@ GeoPosition PlaceOnArrivalPath(GroundSequence& record, const HostServices& host)
 double ArrivalSegmentStart(const GroundSequence& record) {
   double sum = 0.0;
   if (record.path == nullptr) return sum;
-  const TaxiNode* node = record.path->nodes;
-  for (int32_t i = 0; node != nullptr && i < record.nodeIndex; ++i, node = node->next) {
-    sum += node->length / (i == 0 ? kFirstNodeSpeed : kNodeSpeed);
+  const std::span<const TaxiNode> nodes = record.path->Nodes();
+  for (int32_t i = 0; i < record.nodeIndex && static_cast<std::size_t>(i) < nodes.size(); ++i) {
+    sum += nodes[i].length / (i == 0 ? kFirstNodeSpeed : kNodeSpeed);
   }
   return sum;
 }
@@ -161,14 +161,14 @@ bool EnterArrivalSegment(GroundSequence& record, ObjectRef object, const HostSer
 
 void StepArrival(GroundSequence& record, TrafficSlot& slot, ObjectRef object, const HostServices& host,
                  uint32_t elapsed) {
-  if (record.path == nullptr || record.path->nodes == nullptr) return;
+  if (record.path == nullptr || record.path->nodeCount == 0) return;
   const TaxiPath& path = *record.path;
   const double s = static_cast<double>(elapsed);
   const double ground = GroundAltitude(record);
 
   if (elapsed < kTouchdownSeconds) {
     if (elapsed == kBaseSeconds) {
-      record.orientation = Orientation{kDownwindPitch, path.nodes->heading - kHalfPi, 0.0};
+      record.orientation = Orientation{kDownwindPitch, path.nodes[0].heading - kHalfPi, 0.0};
       record.speed = static_cast<float>(kApproachSpeed);
       host.HostSetOrientation(object, record.orientation);
       host.HostSetSpeed(object, record.speed);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "data/record_lookup.h"
 #include "data/records.h"
 #include "host/host_types.h"
 #include "motion/angles.h"
@@ -48,7 +49,7 @@ enum class ApproachStage : int32_t { kFinal = 1, kBase = 2, kDownwind = 3 };
 // and returns true when a path was selected; without a path the object is
 // lifted to 50050 ft over where it stands, speed 0, and the result is false.
 bool StartArrival(GroundSequence& record, ObjectRef object, const HostServices& host,
-                  const TaxiPath* taxiPaths, const char* arriveIcao, const GeoPosition& current,
+                  const TaxiPathSet& taxiPaths, const char* arriveIcao, const GeoPosition& current,
                   float elevation);
 
 // One frame of a running arrival at sequence clock `elapsed` (seconds): the
@@ -62,7 +63,7 @@ void StepArrival(GroundSequence& record, TrafficSlot& slot, ObjectRef object, co
 // Picks the first arrival path ('A' or 'a') for the airport and
 // record.flightNumber and writes the start position into *start; false when
 // none is filed.
-bool SelectArrivalPath(GroundSequence& record, const HostServices& host, const TaxiPath* taxiPaths,
+bool SelectArrivalPath(GroundSequence& record, const HostServices& host, const TaxiPathSet& taxiPaths,
                        const char* arriveIcao, GeoPosition* start);
 // The start position on the approach pattern for a clock below 450.
 GeoPosition PlaceOnApproach(GroundSequence& record, const HostServices& host, ApproachStage stage);

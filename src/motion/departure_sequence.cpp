@@ -32,7 +32,7 @@ NodeSpeedEntry NodeSpeed(uint16_t kind) {
 }
 
 bool StartDeparture(GroundSequence& record, ObjectRef object, const HostServices& host,
-                    const TaxiPath* taxiPaths, const char* arriveIcao, const GeoPosition& current,
+                    const TaxiPathSet& taxiPaths, const char* arriveIcao, const GeoPosition& current,
                     float elevation) {
   record.elevation = elevation;
   GeoPosition start{};
@@ -47,14 +47,15 @@ bool StartDeparture(GroundSequence& record, ObjectRef object, const HostServices
 }
 
 DepartureOutcome SelectDeparturePath(GroundSequence& record, const HostServices& host,
-                                     const TaxiPath* taxiPaths, const char* arriveIcao, GeoPosition* start) {
-  const TaxiPath* path = FindTaxiPath(taxiPaths, arriveIcao, record.flightNumber, 'D', 'd');
+                                     const TaxiPathSet& taxiPaths, const char* arriveIcao,
+                                     GeoPosition* start) {
+  const TaxiPath* path = taxiPaths.Find(arriveIcao, record.flightNumber, TaxiDirection::kDeparture);
   if (path == nullptr) return DepartureOutcome::kNoPath;
   record.pathCode = path->pathCode;
   record.groundHeight = path->pathCode == 'D' ? 10 : 5;
   record.path = path;
   *start = PlaceOnDeparturePath(record, host);
-  if (path->nodes == nullptr) {
+  if (path->nodeCount == 0) {
     // No node to taxi along and no end point to climb out from: the object
     // stands at the reference point.
     record.speed = 0.0f;
@@ -72,27 +73,26 @@ GeoPosition PlaceOnDeparturePath(GroundSequence& record, const HostServices& hos
   record.nodeIndex = -1;
   record.segmentKind = 0;
   double segmentEnd = 0.0;
-  for (const TaxiNode* node = path.nodes; node != nullptr; node = node->next) {
-    const NodeSpeedEntry entry = NodeSpeed(node->kind);
+  for (const TaxiNode& node : path.Nodes()) {
+    const NodeSpeedEntry entry = NodeSpeed(node.kind);
     const double v = static_cast<double>(entry.speed);
     record.segmentKind = entry.segmentKind;
     const double d = v * (s - segmentEnd);
-    const GeoPosition moved = host.HostOffsetPosition(start, AlongHeading(d, node->heading));
+    const GeoPosition moved = host.HostOffsetPosition(start, AlongHeading(d, node.heading));
     start = AtAltitude(moved.latitude, moved.longitude, ground);
-    record.orientation = Orientation{0.0, node->heading, 0.0};
-    segmentEnd += node->length / v;
+    record.orientation = Orientation{0.0, node.heading, 0.0};
+    segmentEnd += node.length / v;
     ++record.nodeIndex;
     if (s < segmentEnd) return start;
-    start = AtAltitude(node->latitude, node->longitude, ground);
+    start = AtAltitude(node.latitude, node.longitude, ground);
   }
   return start;
 }
 
 double TotalTaxiTime(const TaxiPath& path) {
   double sum = 0.0;
-  for (const TaxiNode* node = path.nodes; node != nullptr; node = node->next) {
-    sum += node->length / static_cast<double>(NodeSpeed(node->kind).speed);
-  }
+  for (const TaxiNode& node : path.Nodes())
+    sum += node.length / static_cast<double>(NodeSpeed(node.kind).speed);
   return sum;
 }
 
@@ -116,9 +116,9 @@ bool PlaceInClimb(GroundSequence& record, const HostServices& host, GeoPosition*
 double DepartureSegmentStart(const GroundSequence& record) {
   double sum = 0.0;
   if (record.path == nullptr) return sum;
-  const TaxiNode* node = record.path->nodes;
-  for (int32_t i = 0; node != nullptr && i < record.nodeIndex; ++i, node = node->next) {
-    sum += node->length / static_cast<double>(NodeSpeed(node->kind).speed);
+  const std::span<const TaxiNode> nodes = record.path->Nodes();
+  for (int32_t i = 0; i < record.nodeIndex && static_cast<std::size_t>(i) < nodes.size(); ++i) {
+    sum += nodes[i].length / static_cast<double>(NodeSpeed(nodes[i].kind).speed);
   }
   return sum;
 }
@@ -141,7 +141,7 @@ bool EnterDepartureSegment(GroundSequence& record, ObjectRef object, const HostS
 
 void StepDeparture(GroundSequence& record, TrafficSlot& slot, ObjectRef object, const HostServices& host,
                    uint32_t elapsed) {
-  if (record.path == nullptr || record.path->nodes == nullptr) return;
+  if (record.path == nullptr || record.path->nodeCount == 0) return;
   const double s = static_cast<double>(elapsed);
 
   if (record.climbPending != 0) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "data/record_lookup.h"
 #include "data/records.h"
 #include "host/host_types.h"
 #include "traffic/ground_sequence.h"
@@ -44,7 +45,7 @@ NodeSpeedEntry NodeSpeed(uint16_t kind);
 // (50050 ft over where it stands, speed 0) or the taxi time has run out (placed
 // on the climb-out and left to the host).
 bool StartDeparture(GroundSequence& record, ObjectRef object, const HostServices& host,
-                    const TaxiPath* taxiPaths, const char* arriveIcao, const GeoPosition& current,
+                    const TaxiPathSet& taxiPaths, const char* arriveIcao, const GeoPosition& current,
                     float elevation);
 
 // One frame of a running departure at sequence clock `elapsed` (seconds).
@@ -59,7 +60,8 @@ enum class DepartureOutcome { kNoPath, kInClimb, kOnPath };
 // Picks the first departure path ('D' or 'd') for the airport and
 // record.flightNumber and writes the start position into *start.
 DepartureOutcome SelectDeparturePath(GroundSequence& record, const HostServices& host,
-                                     const TaxiPath* taxiPaths, const char* arriveIcao, GeoPosition* start);
+                                     const TaxiPathSet& taxiPaths, const char* arriveIcao,
+                                     GeoPosition* start);
 // The start position on the path at clock record.startElapsed.
 GeoPosition PlaceOnDeparturePath(GroundSequence& record, const HostServices& host);
 // Seconds to taxi the whole path at the nodes' speeds, without margins.

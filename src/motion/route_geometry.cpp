@@ -28,13 +28,6 @@ double Clamp(double h) {
   return h;
 }
 
-const AircraftRecord* FindAircraft(uint32_t aircraftId, const AircraftRecord* aircraft) {
-  for (const AircraftRecord* record = aircraft; record != nullptr; record = record->next) {
-    if (static_cast<uint32_t>(record->id) == aircraftId) return record;
-  }
-  return nullptr;
-}
-
 // Copies at most outSize - 1 characters of text (which need not be terminated
 // within maxLength bytes) and terminates out.
 void CopyCut(char* out, std::size_t outSize, const char* text, std::size_t maxLength) {
@@ -46,10 +39,9 @@ void CopyCut(char* out, std::size_t outSize, const char* text, std::size_t maxLe
 
 }  // namespace
 
-int FindCruiseSpeed(uint32_t aircraftId, const AircraftRecord* aircraft, uint32_t* knots) {
-  const AircraftRecord* record = FindAircraft(aircraftId, aircraft);
-  *knots = record != nullptr ? record->cruiseSpeed : 0u;
-  return record != nullptr ? 0 : 1;
+int FindCruiseSpeed(const AircraftRecord* aircraft, uint32_t* knots) {
+  *knots = aircraft != nullptr ? aircraft->cruiseSpeed : 0u;
+  return aircraft != nullptr ? 0 : 1;
 }
 
 float CruiseSpeedFeetPerSecond(uint32_t knots) {
@@ -58,22 +50,21 @@ float CruiseSpeedFeetPerSecond(uint32_t knots) {
 
 void SetCruiseSpeed(TrafficSlot& slot, const AircraftRecord* aircraft) {
   uint32_t knots = 0;
-  FindCruiseSpeed(slot.aircraftId, aircraft, &knots);
+  FindCruiseSpeed(aircraft, &knots);
   slot.cruiseSpeed = CruiseSpeedFeetPerSecond(knots);
 }
 
-int FindModelName(uint32_t aircraftId, const AircraftRecord* aircraft, char* out, std::size_t outSize) {
-  const AircraftRecord* record = FindAircraft(aircraftId, aircraft);
-  if (record == nullptr) {
+int FindModelName(const AircraftRecord* aircraft, char* out, std::size_t outSize) {
+  if (aircraft == nullptr) {
     CopyCut(out, outSize, "NULL", 4);
     return 1;
   }
-  CopyCut(out, outSize, record->title, sizeof record->title);
+  CopyCut(out, outSize, aircraft->title, sizeof aircraft->title);
   return 0;
 }
 
 void SetModelName(TrafficSlot& slot, const AircraftRecord* aircraft) {
-  FindModelName(slot.aircraftId, aircraft, slot.modelName, sizeof slot.modelName);
+  FindModelName(aircraft, slot.modelName, sizeof slot.modelName);
 }
 
 LatLon LatLonToRadians(int32_t latDegrees, float latMinutes, int32_t lonDegrees, float lonMinutes) {

@@ -13,16 +13,18 @@ class HostServices;
 // Seconds between a leg's departure time and the start of its cruise.
 inline constexpr uint32_t kGroundAllowanceSeconds = 900;
 
-// Cruise speed in knots of the first aircraft whose id is aircraftId.
-// 0 when found, 1 (and 0 knots) when not.
-int FindCruiseSpeed(uint32_t aircraftId, const AircraftRecord* aircraft, uint32_t* knots);
+// aircraft is the first aircraft with the slot's (or plan's) aircraft id, as
+// the database's lookup finds it; null when there is none.
+
+// Its cruise speed in knots: 0 when there is an aircraft, 1 (and 0 knots) when not.
+int FindCruiseSpeed(const AircraftRecord* aircraft, uint32_t* knots);
 // Feet per second of a speed in knots (knots x 6077 / 3600, in single precision).
 float CruiseSpeedFeetPerSecond(uint32_t knots);
 // slot.cruiseSpeed in feet per second of the aircraft's cruise speed.
 void SetCruiseSpeed(TrafficSlot& slot, const AircraftRecord* aircraft);
-// Copies the model title, or "NULL" when the aircraft is not found (result 1),
+// Copies the model title, or "NULL" when there is no aircraft (result 1),
 // into out (outSize bytes, always terminated, cut to fit).
-int FindModelName(uint32_t aircraftId, const AircraftRecord* aircraft, char* out, std::size_t outSize);
+int FindModelName(const AircraftRecord* aircraft, char* out, std::size_t outSize);
 void SetModelName(TrafficSlot& slot, const AircraftRecord* aircraft);
 
 LatLon LatLonToRadians(int32_t latDegrees, float latMinutes, int32_t lonDegrees, float lonMinutes);

@@ -1,35 +1,16 @@
 #include "motion/taxi_path_match.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "traffic/ground_sequence.h"
 
-bool TaxiPathServes(const TaxiPath& path, const char* icao, uint16_t flightNumber) {
-  if (icao == nullptr) return false;
-  return path.flightNumber == flightNumber && std::strncmp(path.icao, icao, 4) == 0;
-}
-
-const TaxiPath* FindTaxiPath(const TaxiPath* head, const char* icao, uint16_t flightNumber, char code,
-                             char otherCode) {
-  for (const TaxiPath* path = head; path != nullptr; path = path->next) {
-    if (path->pathCode != code && path->pathCode != otherCode) continue;
-    if (TaxiPathServes(*path, icao, flightNumber)) return path;
-  }
-  return nullptr;
-}
-
 const TaxiNode* NodeAt(const TaxiPath& path, int32_t index) {
-  if (index < 0) return nullptr;
-  const TaxiNode* node = path.nodes;
-  for (int32_t i = 0; node != nullptr && i < index; ++i) node = node->next;
-  return node;
+  if (index < 0 || static_cast<uint32_t>(index) >= path.nodeCount) return nullptr;
+  return &path.nodes[index];
 }
 
 const TaxiNode* LastNode(const TaxiPath& path) {
-  const TaxiNode* node = path.nodes;
-  while (node != nullptr && node->next != nullptr) node = node->next;
-  return node;
+  return path.nodeCount > 0 ? &path.nodes[path.nodeCount - 1] : nullptr;
 }
 
 OffsetVector AlongHeading(double feet, double headingRad) {

@@ -5,23 +5,12 @@
 #include "data/records.h"
 #include "host/host_types.h"
 
-// What the arrival and departure sequences share: finding the path an airport
-// files for a flight, walking its nodes by index, and turning a distance along
-// a heading into the displacement handed to HostOffsetPosition.
+// What the arrival and departure sequences share: the nodes of a path by
+// index, and turning a distance along a heading into the displacement handed
+// to HostOffsetPosition. The path an airport files for a flight is found
+// through TaxiPathSet (data/record_lookup.h).
 
-// True when the path is filed under this airport code and flight number. The
-// codes are compared as text of at most four characters that ends at the
-// first NUL, so a shorter code matches only the same code.
-bool TaxiPathServes(const TaxiPath& path, const char* icao, uint16_t flightNumber);
-
-// The first path of the list, in file order, that serves the airport and
-// flight and carries one of the two codes (for instance 'A' and 'a'); null
-// when there is none.
-const TaxiPath* FindTaxiPath(const TaxiPath* head, const char* icao, uint16_t flightNumber, char code,
-                             char otherCode);
-
-// The node at the 0-based index, walking from the head; null past the end or
-// for a negative index.
+// The node at the 0-based index; null past the end or for a negative index.
 const TaxiNode* NodeAt(const TaxiPath& path, int32_t index);
 
 // The path's last node; null when it has none.

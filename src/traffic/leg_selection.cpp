@@ -6,13 +6,6 @@
 
 namespace {
 
-const FlightPlan* FindPlan(const FlightPlan* flightPlans, uint32_t planId) {
-  for (const FlightPlan* plan = flightPlans; plan != nullptr; plan = plan->next) {
-    if (plan->planId == planId) return plan;
-  }
-  return nullptr;
-}
-
 void CopyPlanFields(const FlightPlan& plan, uint32_t periodHours, TrafficSlot& slot) {
   slot.aircraftId = plan.aircraftId;
   // The plan's tail number fills all eight bytes when it is eight characters long.
@@ -52,8 +45,7 @@ bool LegClock::NextLegHolds(uint32_t departTime, uint32_t arriveTime, uint32_t e
   return (start < t && t < end) || (start < t + period_ && t + period_ < end);
 }
 
-int SelectLeg(const FlightPlan* flightPlans, uint32_t planId, uint32_t entryTime, TrafficSlot& slot) {
-  const FlightPlan* plan = FindPlan(flightPlans, planId);
+int SelectLeg(const FlightPlan* plan, uint32_t entryTime, TrafficSlot& slot) {
   if (plan == nullptr) return kPlanNotFound;
 
   const uint32_t periodHours = PeriodHoursOfCode(plan->periodCode);
@@ -65,7 +57,9 @@ int SelectLeg(const FlightPlan* flightPlans, uint32_t planId, uint32_t entryTime
   bool firstLegMatched = false;
   LegClock clock(period);
 
-  for (const FlightLeg* leg = plan->legs; leg != nullptr; leg = leg->next) {
+  const std::span<const FlightLeg> legs = plan->Legs();
+  for (std::size_t i = 0; i < legs.size(); ++i) {
+    const FlightLeg* leg = &legs[i];
     if (clock.NextLegHolds(leg->departTime, leg->arriveTime, entryTime)) {
       if (prevArrive[0] == '\0') firstLegMatched = true;
       slot.departTime = leg->departTime;
@@ -75,7 +69,7 @@ int SelectLeg(const FlightPlan* flightPlans, uint32_t planId, uint32_t entryTime
       slot.flightNumber = leg->flightNumber;
       CopyIcaoField(slot.departIcao, prevArrive);
       CopyIcaoField(slot.arriveIcao, leg->arriveIcao);
-      CopyFollowingLeg(leg->next != nullptr ? leg->next : first, slot);
+      CopyFollowingLeg(i + 1 < legs.size() ? &legs[i + 1] : first, slot);
     }
 
     CopyIcaoField(prevArrive, leg->arriveIcao);

@@ -1,3 +1,5 @@
+#include "traffic/placement.h"
+
 #include <cstring>
 
 #include "data/icao_code.h"
@@ -36,28 +38,37 @@ void AdvanceToFollowingLeg(TrafficSlot& slot, uint32_t period) {
 
 }  // namespace
 
+std::optional<uint32_t> PlacementTime(const TrafficSlot& slot, const HostServices& host) {
+  // Without a plan, or with a period code that names no period, the slot has
+  // no period to reduce the time to: it stays without a host object.
+  if (slot.periodHours == 0) return std::nullopt;
+  const uint32_t now = PeriodTime(slot, host);
+  if (!InScheduleWindow(now, slot.windowStart, slot.windowEnd)) return std::nullopt;
+  return now;
+}
+
+void PlaceSlot(TrafficSlot& slot, uint32_t now, const AircraftRecord* aircraft,
+               AirportRecord* const* airportIndex, int32_t airportCount, const HostServices& host) {
+  const uint32_t period = static_cast<uint32_t>(slot.periodHours) * 3600u;
+  const TrafficSlot saved = slot;
+  if (slot.arriveTime < slot.departTime) slot.arriveTime += period;
+  if (now < slot.departTime) now += period;
+  const bool advanced = now > slot.arriveTime;
+  if (advanced) AdvanceToFollowingLeg(slot, period);
+
+  SetModelName(slot, aircraft);
+  SetCruiseSpeed(slot, aircraft);
+  // A slot whose airports are not both known has no route, and gets no host object.
+  if (SetupRoute(slot, airportIndex, airportCount)) {
+    PlaceAtCruisePosition(slot, host);
+    CreateAircraftObject(slot, host);
+  }
+  if (advanced) RestoreCurrentLeg(saved, slot);
+}
+
 void TrafficManager::PlaceSlots() {
   for (TrafficSlot& slot : slots) {
-    // Without a plan, or with a period code that names no period, the slot has
-    // no period to reduce the time to: it stays without a host object.
-    if (slot.periodHours == 0) continue;
-    uint32_t now = PeriodTime(slot, host);
-    if (!InScheduleWindow(now, slot.windowStart, slot.windowEnd)) continue;
-    const uint32_t period = static_cast<uint32_t>(slot.periodHours) * 3600u;
-
-    const TrafficSlot saved = slot;
-    if (slot.arriveTime < slot.departTime) slot.arriveTime += period;
-    if (now < slot.departTime) now += period;
-    const bool advanced = now > slot.arriveTime;
-    if (advanced) AdvanceToFollowingLeg(slot, period);
-
-    SetModelName(slot, aircraft);
-    SetCruiseSpeed(slot, aircraft);
-    // A slot whose airports are not both known has no route, and gets no host object.
-    if (SetupRoute(slot, airportIndex, airportCount)) {
-      PlaceAtCruisePosition(slot, host);
-      CreateAircraftObject(slot, host);
-    }
-    if (advanced) RestoreCurrentLeg(saved, slot);
+    const std::optional<uint32_t> now = PlacementTime(slot, host);
+    if (now) PlaceSlot(slot, *now, FindAircraft(slot.aircraftId), airportIndex, airportCount, host);
   }
 }

@@ -1,9 +1,21 @@
+#include "traffic/slot_table.h"
+
 #include <new>
 
 #include "motion/aircraft_object.h"
 #include "plugin/traffic_manager.h"
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
+
+TrafficSlot SlotForEntry(const CellEntry& entry, const FlightPlan* plan) {
+  TrafficSlot slot;
+  slot.planId = entry.planId;
+  const uint32_t windowStart = entry.WindowStart();
+  slot.windowStart = SlotWindowStart(windowStart);
+  slot.windowEnd = entry.WindowEnd();
+  SelectLeg(plan, windowStart, slot);
+  return slot;
+}
 
 void TrafficManager::ClearSlots() {
   for (TrafficSlot& slot : slots) DestroyAircraftObject(slot, host);
@@ -22,19 +34,16 @@ void TrafficManager::ExpandNeighbourhood(uint16_t column, uint16_t row) {
 }
 
 int TrafficManager::ExpandCell(uint16_t column, uint16_t row) {
-  const CellSchedule* schedule = cellSchedules;
-  while (schedule != nullptr && (schedule->cellColumn != column || schedule->cellRow != row)) {
-    schedule = schedule->next;
-  }
+  const CellSchedule* schedule = FindCellSchedule(column, row);
   if (schedule == nullptr) return 1;
-  // The table grows one entry at a time from the entries actually read, not
-  // from the count the file declares; a table that cannot grow keeps what fits.
-  for (const CellEntry* entry = schedule->entries; entry != nullptr; entry = entry->next) {
-    TrafficSlot slot;
-    slot.planId = entry->planId;
-    slot.windowStart = SlotWindowStart(entry->windowStart);
-    slot.windowEnd = entry->windowEnd;
-    SelectLeg(flightPlans, entry->planId, entry->windowStart, slot);
+  // The table grows once per cell by the entries actually read, not by the
+  // count the file declares; a table that cannot grow keeps what fits.
+  try {
+    slots.reserve(slots.size() + schedule->entryCount);
+  } catch (const std::bad_alloc&) {
+  }
+  for (const CellEntry& entry : schedule->Entries()) {
+    const TrafficSlot slot = SlotForEntry(entry, FindFlightPlan(entry.planId));
     try {
       slots.push_back(slot);
     } catch (const std::bad_alloc&) {

@@ -240,13 +240,13 @@ void TrafficManager::StartGroundSequence(int32_t slotIndex) {
   GeoPosition position{};
   host.HostGetPosition(slot.objectRef, &position);
   if (record.sequenceKind == 1) {
-    slot.arrivalRunning = StartArrival(record, slot.objectRef, host, taxiPaths, slot.arriveIcao, position,
+    slot.arrivalRunning = StartArrival(record, slot.objectRef, host, TaxiPaths(), slot.arriveIcao, position,
                                        ArrivalElevation(slot))
                               ? 1
                               : 0;
   } else if (record.sequenceKind == 2) {
-    slot.departureRunning = StartDeparture(record, slot.objectRef, host, taxiPaths, slot.arriveIcao, position,
-                                           ArrivalElevation(slot))
+    slot.departureRunning = StartDeparture(record, slot.objectRef, host, TaxiPaths(), slot.arriveIcao,
+                                           position, ArrivalElevation(slot))
                                 ? 1
                                 : 0;
   }

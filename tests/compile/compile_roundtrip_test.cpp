@@ -74,7 +74,8 @@ TEST_F(CompileFolder, ThePlugInsReadersSeeEveryField) {
   EXPECT_TRUE(host.HeldMessages().empty());
   ASSERT_EQ(db.airportCount, 3);
   int airports = 0;
-  for (const AirportRecord* a = db.airports; a; a = a->next) {
+  for (const AirportRecord& record : db.airports) {
+    const AirportRecord* a = &record;
     ++airports;
     if (std::strcmp(a->icao, "EGLL") == 0) {
       EXPECT_NEAR(a->latDegrees + a->latMinutes / 60.0, 51.47, 1e-5);
@@ -83,21 +84,21 @@ TEST_F(CompileFolder, ThePlugInsReadersSeeEveryField) {
     }
   }
   EXPECT_EQ(airports, 3);
-  ASSERT_NE(db.aircraft, nullptr);
-  EXPECT_EQ(db.aircraft->id, 1);  // file id 0, read as 0 + 1
-  EXPECT_STREQ(db.aircraft->title, "Wendrel A320 Alpine");
-  EXPECT_EQ(db.aircraft->next->cruiseSpeed, 280);
+  ASSERT_GE(db.aircraft.size(), 2u);
+  EXPECT_EQ(db.aircraft[0].id, 1);  // file id 0, read as 0 + 1
+  EXPECT_STREQ(db.aircraft[0].title, "Wendrel A320 Alpine");
+  EXPECT_EQ(db.aircraft[1].cruiseSpeed, 280);
 
-  const FlightPlan* p = db.flightPlans;
-  ASSERT_NE(p, nullptr);
+  ASSERT_GE(db.flightPlans.size(), 2u);
+  const FlightPlan* p = &db.flightPlans[0];
   EXPECT_EQ(p->planId, 900u);
   EXPECT_EQ(p->aircraftId, 8u);
   EXPECT_EQ(std::string(p->tailNumber, 8), "HB-ABCDE");
   EXPECT_EQ(p->percent, 60);
   EXPECT_EQ(p->periodCode, 6);
   EXPECT_EQ(p->planFlag, 1);
+  ASSERT_EQ(p->legCount, 2u);
   const FlightLeg* l = p->legs;
-  ASSERT_NE(l, nullptr);
   EXPECT_NEAR(l->departTime, 6 * 3600.0, 6);
   EXPECT_NEAR(l->arriveTime, 6 * 3600.0 + 42 * 60, 6);
   // A leg to "lsgg" carries the airport's own spelling, which the index finds.
@@ -105,21 +106,22 @@ TEST_F(CompileFolder, ThePlugInsReadersSeeEveryField) {
   EXPECT_EQ(l->flightLevel, 240);
   EXPECT_EQ(l->flightNumber, 101);
   EXPECT_EQ(l->legFlag, 1);
-  EXPECT_EQ(l->next->flightNumber, 16383);
-  EXPECT_EQ(l->next->legFlag, 0);
-  const FlightPlan* weekly = p->next;
-  ASSERT_NE(weekly, nullptr);
+  EXPECT_EQ(l[1].flightNumber, 16383);
+  EXPECT_EQ(l[1].legFlag, 0);
+  const FlightPlan* weekly = &db.flightPlans[1];
   EXPECT_EQ(weekly->periodCode, 7);
-  EXPECT_NEAR(weekly->legs->departTime, 30 * 3600.0, 40);
-  EXPECT_EQ(weekly->legs->next->flightLevel, 1023);
+  ASSERT_EQ(weekly->legCount, 2u);
+  EXPECT_NEAR(weekly->legs[0].departTime, 30 * 3600.0, 40);
+  EXPECT_EQ(weekly->legs[1].flightLevel, 1023);
 
   // Cell schedules: every entry names a plan of the file, and the hub's cell has both plans.
   int hubEntries = 0;
   std::size_t entries = 0;
-  for (const CellSchedule* c = db.cellSchedules; c; c = c->next) {
-    for (const CellEntry* e = c->entries; e; e = e->next, ++entries) {
-      EXPECT_TRUE(e->planId == 900 || e->planId == 901);
-      if (c->cellColumn == 201 && c->cellRow == 60) ++hubEntries;
+  for (const CellSchedule& c : db.cellSchedules) {
+    for (const CellEntry& e : c.Entries()) {
+      ++entries;
+      EXPECT_TRUE(e.planId == 900 || e.planId == 901);
+      if (c.cellColumn == 201 && c.cellRow == 60) ++hubEntries;
     }
   }
   EXPECT_GE(hubEntries, 2);
@@ -128,24 +130,24 @@ TEST_F(CompileFolder, ThePlugInsReadersSeeEveryField) {
   // Taxi paths: one record per flight number, under the airport's spelling,
   // headings and lengths worked out from the points.
   std::vector<const TaxiPath*> paths;
-  for (const TaxiPath* t = db.taxiPaths; t; t = t->next) paths.push_back(t);
+  for (const TaxiPath& t : db.taxiPaths) paths.push_back(&t);
   ASSERT_EQ(paths.size(), 3u);
   EXPECT_EQ(std::string(paths[0]->icao, 4), "LSZH");
   EXPECT_EQ(paths[0]->flightNumber, 16383);
   EXPECT_EQ(paths[1]->flightNumber, 202);
   EXPECT_EQ(paths[2]->pathCode, 'd');
   EXPECT_NEAR(paths[0]->latitude, 47.48 * 3600, 1e-6);
+  ASSERT_GE(paths[0]->nodeCount, 2u);
   const TaxiNode* first = paths[0]->nodes;
-  ASSERT_NE(first, nullptr);
   // From (47.48, 8.538) to (47.47, 8.55): south-east.
   EXPECT_GT(first->heading, 1.5708);
   EXPECT_LT(first->heading, 3.1416);
   const double north = 0.01 * 60 * 6077, east = 0.012 * 60 * 6077 * std::cos(47.475 * 0.0174533);
   EXPECT_NEAR(first->length, std::hypot(north, east), 5);
-  EXPECT_EQ(first->next->kind, 22);
-  EXPECT_EQ(first->next->extraCode, 3);
-  EXPECT_NEAR(first->next->heading, 45 * 0.017453292519943295, 1e-12);
-  EXPECT_DOUBLE_EQ(first->next->length, 300);
+  EXPECT_EQ(first[1].kind, 22);
+  EXPECT_EQ(first[1].extraCode, 3);
+  EXPECT_NEAR(first[1].heading, 45 * 0.017453292519943295, 1e-12);
+  EXPECT_DOUBLE_EQ(first[1].length, 300);
   // West longitudes are stored as the host reports them, 0..1296000 arc-seconds.
   EXPECT_NEAR(paths[2]->longitude, 1296000 - 0.4543 * 3600, 1e-6);
   EXPECT_NEAR(paths[2]->nodes->longitude, 1296000 - 0.5 * 3600, 1e-6);

@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 
+#include "data/record_lookup.h"
 #include "data/schedule_time.h"
 #include "data/traffic_database.h"
 #include "data/traffic_file.h"
@@ -128,16 +129,17 @@ class CompiledWorld {
         << (report.errors.empty() ? "" : schedule::FormatError(report.errors.front()));
     merged = report.mergedWindows;
     LoadTrafficFile(DataFilePath(root_.string(), kTrafficFilePath), lists_, host_);
-    for (const CellSchedule* c = lists_.cellSchedules; c; c = c->next) {
-      for (const CellEntry* e = c->entries; e; e = e->next) {
-        byPlan[e->planId].push_back(Entry{c->cellColumn, c->cellRow, e->windowStart, e->windowEnd});
+    for (const CellSchedule& c : lists_.cellSchedules) {
+      for (const CellEntry& e : c.Entries()) {
+        byPlan[e.planId].push_back(Entry{c.cellColumn, c.cellRow, e.WindowStart(), e.WindowEnd()});
       }
     }
-    for (const FlightPlan* p = lists_.flightPlans; p; p = p->next) plans[p->planId] = p;
+    for (const FlightPlan& p : lists_.flightPlans) plans[p.planId] = &p;
   }
   ~CompiledWorld() { fs::remove_all(root_); }
 
-  const FlightPlan* plansHead() const { return lists_.flightPlans; }
+  // The first plan with the id, as the plug-in's lookup finds it.
+  const FlightPlan* FirstPlan(uint32_t planId) const { return PlanIndex::Walk(lists_.flightPlans, planId); }
 
   std::map<uint32_t, std::vector<Entry>> byPlan;
   std::map<uint32_t, const FlightPlan*> plans;
@@ -204,7 +206,7 @@ void ExpectEveryWindowSelectsALeg(const CompiledWorld& world, uint32_t planId, c
   for (const Entry& e : world.byPlan.at(planId)) {
     TrafficSlot slot;
     slot.departTime = 0xFFFFFFFFu;
-    ASSERT_EQ(SelectLeg(world.plansHead(), planId, e.start, slot), kPlanFound);
+    ASSERT_EQ(SelectLeg(world.FirstPlan(planId), e.start, slot), kPlanFound);
     EXPECT_NE(slot.departTime, 0xFFFFFFFFu) << what << " plan " << planId << " window from " << e.start;
   }
 }

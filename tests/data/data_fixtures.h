@@ -1,6 +1,9 @@
 #pragma once
 
+#include <iterator>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "data/load_report.h"
 #include "data/traffic_lists.h"
@@ -22,17 +25,20 @@ std::string Save(const std::string& name, const bgl::Bytes& bytes);
 int ReadTraffic(const bgl::Bytes& bytes, TrafficLists& lists, LoadReport* report = nullptr);
 int ReadTaxi(const bgl::Bytes& bytes, TrafficLists& lists, LoadReport* report = nullptr);
 
-template <typename Record>
-int Length(const Record* head) {
-  int n = 0;
-  for (; head != nullptr; head = head->next) ++n;
-  return n;
+template <typename Records>
+int Length(const Records& records) {
+  return static_cast<int>(std::size(records));
 }
 
+// The record at index n, or null past the end.
 template <typename Record>
-const Record* Nth(const Record* head, int n) {
-  for (; head != nullptr && n > 0; --n) head = head->next;
-  return head;
+const Record* Nth(std::span<const Record> records, int n) {
+  return n >= 0 && static_cast<std::size_t>(n) < records.size() ? &records[static_cast<std::size_t>(n)]
+                                                                : nullptr;
+}
+template <typename Record>
+const Record* Nth(const std::vector<Record>& records, int n) {
+  return Nth(std::span<const Record>(records), n);
 }
 
 }  // namespace fixture

@@ -14,12 +14,13 @@
 namespace {
 
 using fixture::Length;
+using fixture::Nth;
 
 // Records in memory are a bounded multiple of the bytes they were read from
 // (at most 4x for the smallest records, and each of the five sections may
 // read the whole file once), so no file can make a load allocate without limit.
 void ExpectBoundedMemory(const TrafficLists& lists, std::size_t fileBytes, const std::string& what) {
-  EXPECT_LE(lists.arena.BytesInUse(), 20 * fileBytes + 4096) << what;
+  EXPECT_LE(lists.storage.BytesInUse(), 20 * fileBytes + 4096) << what;
 }
 
 struct TrafficCase {
@@ -76,11 +77,9 @@ TEST(MalformedTrafficFile, BadSizesAndCountsAreReadErrors) {
     EXPECT_EQ(report.failure.reason.rfind(c.reason, 0), 0u) << c.name << ": " << report.failure.reason;
     EXPECT_EQ(Length(lists.aircraft), c.aircraft) << c.name;
     EXPECT_EQ(Length(lists.flightPlans), c.plans) << c.name;
-    EXPECT_EQ(lists.cellSchedules == nullptr || c.section == DataSection::kCellSchedules, true) << c.name;
+    EXPECT_EQ(lists.cellSchedules.empty() || c.section == DataSection::kCellSchedules, true) << c.name;
     ExpectBoundedMemory(lists, bytes.size(), c.name);
-    for (const AircraftRecord* a = lists.aircraft; a; a = a->next) {
-      EXPECT_EQ(a->title[sizeof(a->title) - 1], '\0') << c.name;
-    }
+    for (const AircraftRecord& a : lists.aircraft) EXPECT_EQ(a.title[sizeof(a.title) - 1], '\0') << c.name;
   }
 }
 
@@ -89,7 +88,7 @@ TEST(MalformedTrafficFile, TitleOfExactly103CharactersIsKept) {
   f.aircraft[0].title = std::string(103, 'x');
   TrafficLists lists;
   ASSERT_EQ(fixture::ReadTraffic(bgl::WriteTrafficFile(f), lists), kLoadOk);
-  EXPECT_EQ(std::string(lists.aircraft->title), std::string(103, 'x'));
+  EXPECT_EQ(std::string(Nth(lists.aircraft, 0)->title), std::string(103, 'x'));
 }
 
 TEST(MalformedTaxiFile, BadSizesAndCountsAreReadErrors) {
@@ -147,14 +146,14 @@ void TruncateAtEveryByte(const bgl::Bytes& full, Read read, Count count) {
 
 int CountTraffic(const TrafficLists& l) {
   int n = Length(l.airports) + Length(l.aircraft) + Length(l.cellSchedules);
-  for (const FlightPlan* p = l.flightPlans; p; p = p->next) n += 1 + Length(p->legs);
-  for (const CellSchedule* c = l.cellSchedules; c; c = c->next) n += Length(c->entries);
+  for (const FlightPlan& p : l.flightPlans) n += 1 + Length(p.Legs());
+  for (const CellSchedule& c : l.cellSchedules) n += Length(c.Entries());
   return n;
 }
 
 int CountTaxi(const TrafficLists& l) {
   int n = 0;
-  for (const TaxiPath* p = l.taxiPaths; p; p = p->next) n += 1 + Length(p->nodes);
+  for (const TaxiPath& p : l.taxiPaths) n += 1 + Length(p.Nodes());
   return n;
 }
 
@@ -210,11 +209,11 @@ template <typename Load, typename Count>
 void ExhaustAtEveryRecord(const bgl::Bytes& full, Load load, Count count, const std::string& message) {
   TrafficLists whole;
   ASSERT_EQ(load(full, whole, nullptr, nullptr), kLoadOk);
-  const std::size_t needed = whole.arena.BytesInUse();
+  const std::size_t needed = whole.storage.BytesInUse();
   int previous = 0;
   for (std::size_t limit = 0; limit < needed; limit += 16) {
     TrafficLists lists;
-    lists.arena.LimitBytes(limit);
+    lists.storage.LimitBytes(limit);
     HostServices host;
     LoadReport report;
     ASSERT_EQ(load(full, lists, &host, &report), kLoadReadError) << limit;

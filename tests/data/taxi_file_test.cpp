@@ -57,13 +57,13 @@ TEST(LoadTaxiFile, ReadsPathsAndNodesInFileOrder) {
   EXPECT_EQ(l.output, ProgressLines({0, 0, 1, 2}));
 
   ASSERT_EQ(Length(l.lists.taxiPaths), 3);
-  const TaxiPath* first = l.lists.taxiPaths;
+  const TaxiPath* first = Nth(l.lists.taxiPaths, 0);
   EXPECT_EQ(std::memcmp(first->icao, "KSEA", 4), 0);
   EXPECT_EQ(first->pathCode, 'A');
   EXPECT_EQ(first->flightNumber, 100);
   EXPECT_EQ(first->latitude, 170820.0);
   EXPECT_EQ(first->longitude, 855720.5);
-  ASSERT_EQ(Length(first->nodes), 2);
+  ASSERT_EQ(Length(first->Nodes()), 2);
   const TaxiNode* node = first->nodes;
   EXPECT_EQ(node->kind, 1);
   EXPECT_EQ(node->extraCode, 7);
@@ -71,14 +71,15 @@ TEST(LoadTaxiFile, ReadsPathsAndNodesInFileOrder) {
   EXPECT_EQ(node->length, 1200.0);
   EXPECT_EQ(node->latitude, 170821.25);
   EXPECT_EQ(node->longitude, 855721.75);
-  EXPECT_EQ(node->next->kind, 30);
+  EXPECT_EQ(Nth(first->Nodes(), 1)->kind, 30);
 
   // Lower- and upper-case path codes for the same airport and flight are both kept.
-  const TaxiPath* second = first->next;
+  const TaxiPath* second = Nth(l.lists.taxiPaths, 1);
+  const TaxiPath* third = Nth(l.lists.taxiPaths, 2);
   EXPECT_EQ(second->pathCode, 'a');
-  EXPECT_EQ(second->next->pathCode, 'A');
-  EXPECT_EQ(second->flightNumber, second->next->flightNumber);
-  EXPECT_EQ(second->next->nodes, nullptr);
+  EXPECT_EQ(third->pathCode, 'A');
+  EXPECT_EQ(second->flightNumber, third->flightNumber);
+  EXPECT_EQ(third->nodes, nullptr);
 }
 
 TEST(LoadTaxiFile, ProgressLinesRepeatEveryThirtyThirdRecord) {
@@ -115,8 +116,8 @@ TEST(LoadTaxiFile, FileEndingInTheFifthPathsSecondNode) {
   EXPECT_EQ(l.status, kLoadReadError);
   EXPECT_EQ(l.host.HeldMessages(), kOneMessage);
   ASSERT_EQ(Length(l.lists.taxiPaths), 5);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Length(Nth(l.lists.taxiPaths, i)->nodes), 2) << i;
-  EXPECT_EQ(Length(Nth(l.lists.taxiPaths, 4)->nodes), 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Length(Nth(l.lists.taxiPaths, i)->Nodes()), 2) << i;
+  EXPECT_EQ(Length(Nth(l.lists.taxiPaths, 4)->Nodes()), 1);
   EXPECT_EQ(l.output, ProgressLines({0, 0, 1, 2, 3, 4}));
   EXPECT_EQ(l.report.failure.section, DataSection::kTaxiPaths);
   EXPECT_EQ(l.report.failure.record, 4);
@@ -139,7 +140,7 @@ TEST(LoadTaxiFile, NodeCountIsTheSizeDividedDown) {
     LoadFile(bgl::WriteTaxiFile(f), l);
     EXPECT_EQ(l.status, kLoadOk) << c.size;
     ASSERT_EQ(Length(l.lists.taxiPaths), 1) << c.size;
-    EXPECT_EQ(Length(l.lists.taxiPaths->nodes), c.nodesRead) << c.size;
+    EXPECT_EQ(Length(Nth(l.lists.taxiPaths, 0)->Nodes()), c.nodesRead) << c.size;
   }
 }
 
@@ -153,7 +154,7 @@ TEST(LoadTaxiFile, MissingFileWritesTheErrorFileAndOneMessage) {
   EXPECT_EQ(LoadTaxiFile(dir + "/database/taxipark.bgl", lists, host, dir), kLoadNotOpened);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(host.HeldMessages(), kOneMessage);
-  EXPECT_EQ(lists.taxiPaths, nullptr);
+  EXPECT_TRUE(lists.taxiPaths.empty());
   std::ifstream error(dir + "/__DDEBUG_TP.txt", std::ios::binary);
   std::stringstream text;
   text << error.rdbuf();
@@ -178,7 +179,7 @@ TEST(LoadTaxiFile, ShortHeaderOrSectionHeaderGivesNoPaths) {
     LoadFile(bgl::Bytes(full.begin(), full.begin() + c.keep), l);
     EXPECT_EQ(l.status, kLoadReadError) << c.name;
     EXPECT_EQ(l.host.HeldMessages(), kOneMessage) << c.name;
-    EXPECT_EQ(l.lists.taxiPaths, nullptr) << c.name;
+    EXPECT_TRUE(l.lists.taxiPaths.empty()) << c.name;
     EXPECT_EQ(l.output, c.output) << c.name;
   }
 }

@@ -52,9 +52,9 @@ TEST(LoadTrafficFile, ReadsEveryRecordInFileOrder) {
   EXPECT_EQ(sea->elevation, 132);
 
   ASSERT_EQ(Length(l.lists.aircraft), 2);
-  EXPECT_EQ(l.lists.aircraft->id, 1);  // file id 0
-  EXPECT_EQ(l.lists.aircraft->cruiseSpeed, 450);
-  EXPECT_STREQ(l.lists.aircraft->title, "Boeing 737-800");
+  EXPECT_EQ(Nth(l.lists.aircraft, 0)->id, 1);  // file id 0
+  EXPECT_EQ(Nth(l.lists.aircraft, 0)->cruiseSpeed, 450);
+  EXPECT_STREQ(Nth(l.lists.aircraft, 0)->title, "Boeing 737-800");
   EXPECT_EQ(Nth(l.lists.aircraft, 1)->id, 2);
   EXPECT_STREQ(Nth(l.lists.aircraft, 1)->title, "Dash 8");
 
@@ -66,7 +66,7 @@ TEST(LoadTrafficFile, ReadsEveryRecordInFileOrder) {
   EXPECT_EQ(plan->percent, 90);
   EXPECT_EQ(plan->periodCode, 6);
   EXPECT_EQ(plan->planFlag, 0);
-  ASSERT_EQ(Length(plan->legs), 2);
+  ASSERT_EQ(Length(plan->Legs()), 2);
   const FlightLeg* leg = plan->legs;
   // 24-hour times are stored to 86400 / 8192 s.
   EXPECT_EQ(leg->departTime, 7204u);
@@ -75,18 +75,18 @@ TEST(LoadTrafficFile, ReadsEveryRecordInFileOrder) {
   EXPECT_EQ(leg->flightLevel, 250);
   EXPECT_EQ(leg->flightNumber, 101);
   EXPECT_EQ(leg->legFlag, 1);
-  EXPECT_EQ(leg->next->legFlag, 0);  // bit 25 is not the leg flag
-  EXPECT_EQ(leg->next->flightNumber, 201);
+  EXPECT_EQ(Nth(plan->Legs(), 1)->legFlag, 0);  // bit 25 is not the leg flag
+  EXPECT_EQ(Nth(plan->Legs(), 1)->flightNumber, 201);
 
   ASSERT_EQ(Length(l.lists.cellSchedules), 2);
-  const CellSchedule* cell = l.lists.cellSchedules;
+  const CellSchedule* cell = Nth(l.lists.cellSchedules, 0);
   EXPECT_EQ(cell->cellColumn, 53);
   EXPECT_EQ(cell->cellRow, 60);
   EXPECT_EQ(cell->entryCount, 2u);
-  ASSERT_EQ(Length(cell->entries), 2);
-  EXPECT_EQ(cell->entries->next->planId, 11u);
-  EXPECT_EQ(cell->entries->next->windowStart, 7204u);
-  EXPECT_EQ(cell->entries->next->windowEnd, UnpackScheduleTime(bgl::PackScheduleTime(600, 6)));
+  ASSERT_EQ(Length(cell->Entries()), 2);
+  EXPECT_EQ(Nth(cell->Entries(), 1)->planId, 11u);
+  EXPECT_EQ(Nth(cell->Entries(), 1)->WindowStart(), 7204u);
+  EXPECT_EQ(Nth(cell->Entries(), 1)->WindowEnd(), UnpackScheduleTime(bgl::PackScheduleTime(600, 6)));
 
   EXPECT_TRUE(l.report.indexRead);
   EXPECT_EQ(l.report.index.dataCount, 4u);
@@ -101,10 +101,10 @@ TEST(LoadTrafficFile, MissingFileShowsTheMessageTwice) {
   EXPECT_EQ(LoadTrafficFile("no_such_folder/traffic.bgl", lists, host, &report), kLoadNotOpened);
   EXPECT_EQ(host.HeldMessages(), (std::vector<std::string>{kOneMessage[0], kOneMessage[0]}));
   EXPECT_EQ(report.status, kLoadNotOpened);
-  EXPECT_EQ(lists.airports, nullptr);
-  EXPECT_EQ(lists.aircraft, nullptr);
-  EXPECT_EQ(lists.flightPlans, nullptr);
-  EXPECT_EQ(lists.cellSchedules, nullptr);
+  EXPECT_TRUE(lists.airports.empty());
+  EXPECT_TRUE(lists.aircraft.empty());
+  EXPECT_TRUE(lists.flightPlans.empty());
+  EXPECT_TRUE(lists.cellSchedules.empty());
 }
 
 TEST(LoadTrafficFile, FileEndingInsideTheThirdPlansSecondLegKeepsWhatWasLinked) {
@@ -124,10 +124,10 @@ TEST(LoadTrafficFile, FileEndingInsideTheThirdPlansSecondLegKeepsWhatWasLinked) 
   EXPECT_EQ(Length(l.lists.airports), 3);
   EXPECT_EQ(Length(l.lists.aircraft), 2);
   ASSERT_EQ(Length(l.lists.flightPlans), 3);
-  EXPECT_EQ(Length(Nth(l.lists.flightPlans, 0)->legs), 2);
-  EXPECT_EQ(Length(Nth(l.lists.flightPlans, 1)->legs), 2);
-  EXPECT_EQ(Length(Nth(l.lists.flightPlans, 2)->legs), 1);
-  EXPECT_EQ(l.lists.cellSchedules, nullptr);
+  EXPECT_EQ(Length(Nth(l.lists.flightPlans, 0)->Legs()), 2);
+  EXPECT_EQ(Length(Nth(l.lists.flightPlans, 1)->Legs()), 2);
+  EXPECT_EQ(Length(Nth(l.lists.flightPlans, 2)->Legs()), 1);
+  EXPECT_TRUE(l.lists.cellSchedules.empty());
 
   ASSERT_TRUE(l.report.failed);
   EXPECT_EQ(l.report.failure.section, DataSection::kFlightPlans);
@@ -159,7 +159,7 @@ TEST(LoadTrafficFile, SizeRemaindersAreNotSkipped) {
   ASSERT_EQ(l.status, kLoadOk) << DescribeFailure(l.report.failure);
   ASSERT_EQ(Length(l.lists.flightPlans), 3);
   EXPECT_EQ(Nth(l.lists.flightPlans, 0)->legs, nullptr);
-  EXPECT_EQ(Length(Nth(l.lists.flightPlans, 1)->legs), 1);
+  EXPECT_EQ(Length(Nth(l.lists.flightPlans, 1)->Legs()), 1);
   const FlightPlan* misread = Nth(l.lists.flightPlans, 2);
   EXPECT_EQ(misread->planId, 0x44434241u);  // "ABCD"
   EXPECT_EQ(misread->aircraftId, 6u);       // the leg's packed word (flight level 5) plus 1
@@ -167,10 +167,10 @@ TEST(LoadTrafficFile, SizeRemaindersAreNotSkipped) {
 
   // Sections are found through the index, so the cells still read correctly.
   ASSERT_EQ(Length(l.lists.cellSchedules), 2);
-  EXPECT_EQ(l.lists.cellSchedules->entryCount, 0u);
-  EXPECT_EQ(l.lists.cellSchedules->entries, nullptr);
-  EXPECT_EQ(l.lists.cellSchedules->next->entryCount, 1u);
-  EXPECT_EQ(Length(l.lists.cellSchedules->next->entries), 1);
+  EXPECT_EQ(Nth(l.lists.cellSchedules, 0)->entryCount, 0u);
+  EXPECT_EQ(Nth(l.lists.cellSchedules, 0)->entries, nullptr);
+  EXPECT_EQ(Nth(l.lists.cellSchedules, 1)->entryCount, 1u);
+  EXPECT_EQ(Length(Nth(l.lists.cellSchedules, 1)->Entries()), 1);
 }
 
 TEST(LoadTrafficFile, PlanFieldsStayWithinTheirBits) {
@@ -191,15 +191,15 @@ TEST(LoadTrafficFile, PlanFieldsStayWithinTheirBits) {
   Loaded l;
   LoadFile(bgl::WriteTrafficFile(f), l);
   ASSERT_EQ(l.status, kLoadOk);
-  const FlightPlan* first = l.lists.flightPlans;
+  const FlightPlan* first = Nth(l.lists.flightPlans, 0);
   EXPECT_EQ(std::memcmp(first->tailNumber, "ABCDEFGH", 8), 0);
   EXPECT_EQ(first->percent, 255);
   EXPECT_EQ(first->periodCode, 15);
   EXPECT_EQ(first->planFlag, 1);
   EXPECT_EQ(first->aircraftId, 1u);
-  EXPECT_EQ(std::memcmp(first->next->tailNumber, "AB\0\0\0\0\0\0", 8), 0);
-  EXPECT_EQ(l.lists.aircraft->id, 0x2346);
-  EXPECT_EQ(l.lists.aircraft->next->id, 0);
+  EXPECT_EQ(std::memcmp(Nth(l.lists.flightPlans, 1)->tailNumber, "AB\0\0\0\0\0\0", 8), 0);
+  EXPECT_EQ(Nth(l.lists.aircraft, 0)->id, 0x2346);
+  EXPECT_EQ(Nth(l.lists.aircraft, 1)->id, 0);
   const FlightLeg* leg = Nth(l.lists.flightPlans, 2)->legs;
   EXPECT_EQ(leg->flightLevel, 1023);
   EXPECT_EQ(leg->flightNumber, 16383);
@@ -227,7 +227,7 @@ TEST(LoadTrafficFile, ZeroLengthReadsAreReadErrors) {
     EXPECT_EQ(l.host.HeldMessages(), kOneMessage) << c.name;
     EXPECT_EQ(Length(l.lists.airports), c.airports) << c.name;
     EXPECT_EQ(Length(l.lists.aircraft), c.aircraft) << c.name;
-    EXPECT_EQ(l.lists.flightPlans, nullptr) << c.name;
+    EXPECT_TRUE(l.lists.flightPlans.empty()) << c.name;
   }
 }
 
@@ -238,9 +238,9 @@ TEST(LoadTrafficFile, AirportSortIgnoresCaseAndKeepsCodesWhole) {
   LoadFile(bgl::WriteTrafficFile(f), l);
   ASSERT_EQ(l.status, kLoadOk);
   std::vector<std::string> codes;
-  for (const AirportRecord* a = l.lists.airports; a; a = a->next) {
-    codes.emplace_back(a->icao);
-    EXPECT_EQ(a->icao[4], '\0');
+  for (const AirportRecord& a : l.lists.airports) {
+    codes.emplace_back(a.icao);
+    EXPECT_EQ(a.icao[4], '\0');
   }
   EXPECT_EQ(codes, (std::vector<std::string>{"AB", "EGLL", "kpdx", "Ksea"}));
 }

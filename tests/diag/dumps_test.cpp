@@ -136,30 +136,29 @@ TEST_F(SlotDump, RepeatedCallsAccumulateAndNumberSlotsFromZero) {
 TEST_F(SlotDump, UnopenableFileWritesNothing) {
   const std::string missing = (dir_ / "no" / "such" / "folder").string();
   DumpSlotTable({}, 1, 2, missing);
-  DumpTaxiPaths(nullptr, missing);
+  DumpTaxiPaths({}, missing);
   EXPECT_FALSE(fs::exists(missing));
 }
 
 using TaxiPathDump = DumpFolder;
 
 TEST_F(TaxiPathDump, OneLinePerPathWithItsNodes) {
-  TaxiNode second{nullptr, 30, 2, 1.0, 500.0, 184000.75, -1.9};
-  TaxiNode first{&second, 1, 0, 0.5, 1000.0, 183999.0, 3.0};
-  TaxiPath withNodes{nullptr, {'E', 'G', 'L', 'L'}, 1234, 'D', 185000.9, -1700.2, &first};
-  TaxiPath withoutNodes{&withNodes, {'K', '1', '\0', '\0'}, 7, 'a', -5.5, 4.0, nullptr};
-  DumpTaxiPaths(&withoutNodes, Dir());
+  const TaxiNode nodes[] = {{1, 0, 0.5, 1000.0, 183999.0, 3.0}, {30, 2, 1.0, 500.0, 184000.75, -1.9}};
+  const TaxiPath paths[] = {{{'K', '1', '\0', '\0'}, 7, 'a', -5.5, 4.0, nullptr, 0},
+                            {{'E', 'G', 'L', 'L'}, 1234, 'D', 185000.9, -1700.2, nodes, 2}};
+  DumpTaxiPaths(paths, Dir());
   EXPECT_EQ(Read(kTaxiPathDumpFile),
             "K1  ,a,07,-000005,0000004\n"
             "EGLL,D,1234,0185000,-001700,01,00,0183999,0000003,30,02,0184000,-000001\n");
 }
 
 TEST_F(TaxiPathDump, EmptyListCreatesTheFileAndCallsAccumulate) {
-  DumpTaxiPaths(nullptr, Dir());
+  DumpTaxiPaths({}, Dir());
   ASSERT_TRUE(Exists(kTaxiPathDumpFile));
   EXPECT_EQ(Read(kTaxiPathDumpFile), "");
-  TaxiPath path{nullptr, {'E', 'D', 'D', 'F'}, 1, 'A', 1.0, 2.0, nullptr};
-  DumpTaxiPaths(&path, Dir());
-  DumpTaxiPaths(&path, Dir());
+  const TaxiPath path{{'E', 'D', 'D', 'F'}, 1, 'A', 1.0, 2.0, nullptr, 0};
+  DumpTaxiPaths({&path, 1}, Dir());
+  DumpTaxiPaths({&path, 1}, Dir());
   EXPECT_EQ(Read(kTaxiPathDumpFile), "EDDF,A,01,0000001,0000002\nEDDF,A,01,0000001,0000002\n");
 }
 

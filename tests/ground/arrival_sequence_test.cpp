@@ -20,7 +20,7 @@ class ArrivalTest : public SimFixture {
     record_.flightNumber = 77;
     record_.startElapsed = clock;
     mark_ = Mark();
-    return StartArrival(record_, object_, host_, paths_.Head(), "EDDL", current, kElevation);
+    return StartArrival(record_, object_, host_, paths_.Set(), "EDDL", current, kElevation);
   }
 
   // The approach position for a start at `clock`, through the same host operation.
@@ -306,7 +306,7 @@ TEST_F(ArrivalTest, PathSelectionByAirportFlightAndCode) {
     record.flightNumber = 77;
     record.startElapsed = 500;
     GeoPosition start{};
-    EXPECT_EQ(SelectArrivalPath(record, host_, list.Head(), "EDDL", &start), c.selected);
+    EXPECT_EQ(SelectArrivalPath(record, host_, list.Set(), "EDDL", &start), c.selected);
     EXPECT_EQ(record.groundHeight, c.groundHeight);
     if (c.selected) {
       EXPECT_EQ(record.path, added[c.chosen]);

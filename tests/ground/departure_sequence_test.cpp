@@ -29,7 +29,7 @@ class DepartureTest : public SimFixture {
     record_.flightNumber = 12;
     record_.startElapsed = clock;
     mark_ = Mark();
-    return StartDeparture(record_, object_, host_, paths_.Head(), "KSEA", current, kElevation);
+    return StartDeparture(record_, object_, host_, paths_.Set(), "KSEA", current, kElevation);
   }
   void Step(uint32_t clock) {
     record_.elapsed = clock;

@@ -10,10 +10,12 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "data/record_arena.h"
+#include "data/record_lookup.h"
+#include "data/record_storage.h"
 #include "data/records.h"
 #include "host/host_services.h"
 #include "sim/host/sim_host.h"
@@ -32,44 +34,40 @@ struct NodeValues {
   double longitude = 0.0;
 };
 
-// Taxi paths appended in file order.
+// Taxi paths in file order, as the ground sequences look them up (by walking).
 class PathList {
  public:
+  PathList() { paths_.reserve(kCapacity); }
+
+  // The path added; it keeps its address for the list's life.
   TaxiPath* Add(const char* icao, char code, uint16_t flightNumber, double latitude, double longitude,
                 const std::vector<NodeValues>& nodes) {
-    auto* path = arena_.New<TaxiPath>();
-    std::strncpy(path->icao, icao, 4);
-    path->pathCode = code;
-    path->flightNumber = flightNumber;
-    path->latitude = latitude;
-    path->longitude = longitude;
-    TaxiNode** tail = &path->nodes;
-    for (const NodeValues& values : nodes) {
-      auto* node = arena_.New<TaxiNode>();
-      node->kind = values.kind;
-      node->heading = values.heading;
-      node->length = values.length;
-      node->latitude = values.latitude;
-      node->longitude = values.longitude;
-      *tail = node;
-      tail = &node->next;
+    if (paths_.size() == kCapacity) throw std::length_error("PathList holds at most 64 paths");
+    TaxiNode* block = nodes.empty() ? nullptr : storage_.Allocate<TaxiNode>(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      block[i] = TaxiNode{nodes[i].kind,     0, nodes[i].heading, nodes[i].length, nodes[i].latitude,
+                          nodes[i].longitude};
     }
-    *last_ = path;
-    last_ = &path->next;
-    return path;
+    TaxiPath path{};
+    std::strncpy(path.icao, icao, 4);
+    path.pathCode = code;
+    path.flightNumber = flightNumber;
+    path.latitude = latitude;
+    path.longitude = longitude;
+    path.nodes = block;
+    path.nodeCount = static_cast<uint32_t>(nodes.size());
+    paths_.push_back(path);
+    return &paths_.back();
   }
-  TaxiPath* Head() const { return head_; }
-  // Starts a new list; the records of the old one stay with the arena.
-  void Clear() {
-    head_ = nullptr;
-    last_ = &head_;
-  }
-  RecordArena& Arena() { return arena_; }
+  TaxiPathSet Set() const { return TaxiPathSet{paths_}; }
+  const std::vector<TaxiPath>& Records() const { return paths_; }
+  // Starts a new list; the nodes of the old one stay with the storage.
+  void Clear() { paths_.clear(); }
 
  private:
-  RecordArena arena_;
-  TaxiPath* head_ = nullptr;
-  TaxiPath** last_ = &head_;
+  static constexpr std::size_t kCapacity = 64;
+  RecordStorage storage_;
+  std::vector<TaxiPath> paths_;
 };
 
 // The reference point and three nodes of a path used throughout: headings

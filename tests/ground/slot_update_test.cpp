@@ -25,7 +25,8 @@ class SlotUpdateTest : public SimFixture {
     paths_.Add("EDDL", 'A', 77, kRefLat, kRefLon, ThreeNodes());
     paths_.Add("EDDL", 'D', 77, kRefLat, kRefLon,
                {{0, 0.5, 300.0, 180003.0, 36004.0}, {0, 1.0, 300.0, 180010.0, 36016.0}});
-    manager_->taxiPaths = paths_.Head();
+    manager_->taxiPaths = paths_.Records();
+    manager_->BuildLookups();
   }
   void TearDown() override {
     manager_.reset();
@@ -34,15 +35,14 @@ class SlotUpdateTest : public SimFixture {
 
   void AddAirport(const char* icao, int32_t latDeg, float latMin, int32_t lonDeg, float lonMin,
                   int32_t metres) {
-    auto* airport = manager_->arena.New<AirportRecord>();
-    airport->latDegrees = latDeg;
-    airport->latMinutes = latMin;
-    airport->lonDegrees = lonDeg;
-    airport->lonMinutes = lonMin;
-    airport->elevation = metres;
-    CopyIcaoField(airport->icao, icao);
-    airport->next = manager_->airports;
-    manager_->airports = airport;
+    AirportRecord airport{};
+    airport.latDegrees = latDeg;
+    airport.latMinutes = latMin;
+    airport.lonDegrees = lonDeg;
+    airport.lonMinutes = lonMin;
+    airport.elevation = metres;
+    CopyIcaoField(airport.icao, icao);
+    manager_->airports.push_back(airport);
   }
 
   // A slot in a 24-hour period, window 10:00-14:00, arrival 11:00 at EDDL,
@@ -310,7 +310,7 @@ TEST_F(SlotUpdateTest, RunningSequenceWaitsOnAFrameWithoutWindowClock) {
   s.arrivalRunning = 1;
   s.airborne = 0;
   GroundSequence& record = Record();
-  record.path = paths_.Head();
+  record.path = &manager_->taxiPaths.front();
   record.elapsed = 12345;
   record.speed = 20.0f;
   RunAt(2 * kHour);  // t = windowEnd: none of the three cases moves the copies

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/record_lookup.h"
 #include "traffic/traffic_slot.h"
 
 namespace {
@@ -147,20 +148,22 @@ TEST(LatLonToRadians, DegreesAndMinutesWithTheirSigns) {
   EXPECT_NEAR(a.longitude, (151 + 10.5 / 60) * kDeg, 1e-12);
 }
 
-// A small aircraft list, linked in the order given.
+// A small aircraft list in the order given, looked up as the database does.
 struct AircraftList {
   std::vector<AircraftRecord> records;
+  AircraftIndex index;
   explicit AircraftList(std::vector<std::pair<uint16_t, uint16_t>> idAndKnots,
                         std::vector<std::string> titles) {
     records.resize(idAndKnots.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
+      records[i] = AircraftRecord{};
       records[i].id = idAndKnots[i].first;
       records[i].cruiseSpeed = idAndKnots[i].second;
       std::strncpy(records[i].title, titles[i].c_str(), sizeof records[i].title - 1);
-      records[i].next = i + 1 < records.size() ? &records[i + 1] : nullptr;
     }
+    index.Build(records);
   }
-  const AircraftRecord* head() const { return records.empty() ? nullptr : &records[0]; }
+  const AircraftRecord* Find(uint32_t id) const { return index.Find(records, id); }
 };
 
 TEST(AircraftLookup, FirstMatchingIdOrNullAndZero) {
@@ -179,16 +182,13 @@ TEST(AircraftLookup, FirstMatchingIdOrNullAndZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     uint32_t knots = 12345;
-    EXPECT_EQ(FindCruiseSpeed(c.id, list.head(), &knots), c.result);
+    EXPECT_EQ(FindCruiseSpeed(list.Find(c.id), &knots), c.result);
     EXPECT_EQ(knots, c.knots);
     char model[101];
     std::memset(model, 'x', sizeof model);
-    EXPECT_EQ(FindModelName(c.id, list.head(), model, sizeof model), c.result);
+    EXPECT_EQ(FindModelName(list.Find(c.id), model, sizeof model), c.result);
     EXPECT_STREQ(model, c.model);
   }
-  uint32_t knots = 1;
-  EXPECT_EQ(FindCruiseSpeed(3, nullptr, &knots), 1);
-  EXPECT_EQ(knots, 0u);
 }
 
 TEST(AircraftLookup, SlotGetsSpeedInFeetPerSecondAndTitleCutToFit) {
@@ -197,14 +197,14 @@ TEST(AircraftLookup, SlotGetsSpeedInFeetPerSecondAndTitleCutToFit) {
   TrafficSlot slot;
   slot.aircraftId = 1;
   std::memset(slot.modelName, 'x', sizeof slot.modelName);
-  SetModelName(slot, list.head());
-  SetCruiseSpeed(slot, list.head());
+  SetModelName(slot, list.Find(slot.aircraftId));
+  SetCruiseSpeed(slot, list.Find(slot.aircraftId));
   EXPECT_EQ(std::string(slot.modelName), std::string(100, 'T'));
   EXPECT_FLOAT_EQ(slot.cruiseSpeed, 360.0f * 6077.0f / 3600.0f);  // 607.7 ft/s
 
   slot.aircraftId = 9;  // unknown
-  SetModelName(slot, list.head());
-  SetCruiseSpeed(slot, list.head());
+  SetModelName(slot, list.Find(slot.aircraftId));
+  SetCruiseSpeed(slot, list.Find(slot.aircraftId));
   EXPECT_STREQ(slot.modelName, "NULL");
   EXPECT_EQ(slot.cruiseSpeed, 0.0f);
 }

@@ -89,7 +89,7 @@ TEST(SelectLeg, PicksTheLegInTheAirAndItsSuccessor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TrafficSlot slot;
-    EXPECT_EQ(SelectLeg(plans.head(), c.plan, c.t, slot), kPlanFound);
+    EXPECT_EQ(SelectLeg(plans.Find(c.plan), c.t, slot), kPlanFound);
     ExpectLegs(slot, c.e);
     EXPECT_EQ(slot.periodHours, 24);
     EXPECT_EQ(slot.aircraftId, 40 + c.plan);
@@ -101,7 +101,7 @@ TEST(SelectLeg, CopiesPlanFieldsAndTerminatesAnEightCharacterTail) {
   plans.Add(5, {{100, 200, "ZZZZ", 1, 2}}, 7, "ABCDEFGH");
   TrafficSlot slot;
   std::memset(slot.tailNumber, 'x', sizeof slot.tailNumber);
-  ASSERT_EQ(SelectLeg(plans.head(), 5, 150, slot), kPlanFound);
+  ASSERT_EQ(SelectLeg(plans.Find(5), 150, slot), kPlanFound);
   EXPECT_STREQ(slot.tailNumber, "ABCDEFGH");
   EXPECT_EQ(slot.periodHours, 168);
   EXPECT_EQ(slot.percent, 75);
@@ -114,14 +114,14 @@ TEST(SelectLeg, UnknownPlanLeavesSlotUntouchedAndBadPeriodGivesNoPeriod) {
   plans.Add(1, {{100, 200, "AAAA", 1, 2}});
   plans.Add(2, {{100, 200, "AAAA", 1, 2}}, 9);  // code 9 names no period
   TrafficSlot slot;
-  EXPECT_EQ(SelectLeg(plans.head(), 77, 150, slot), kPlanNotFound);
+  EXPECT_EQ(SelectLeg(plans.Find(77), 150, slot), kPlanNotFound);
   EXPECT_EQ(slot.aircraftId, 0u);
   EXPECT_EQ(slot.periodHours, 0);
   EXPECT_STREQ(slot.tailNumber, "");
   ExpectLegs(slot, kNoLeg);
-  EXPECT_EQ(SelectLeg(nullptr, 1, 150, slot), kPlanNotFound);
+  EXPECT_EQ(SelectLeg(nullptr, 150, slot), kPlanNotFound);
 
-  EXPECT_EQ(SelectLeg(plans.head(), 2, 150, slot), kPlanFound);
+  EXPECT_EQ(SelectLeg(plans.Find(2), 150, slot), kPlanFound);
   EXPECT_EQ(slot.periodHours, 0);
 }
 
@@ -129,7 +129,7 @@ TEST(SelectLeg, ShortCodesLeaveNoTrailingBytes) {
   PlanList plans;
   plans.Add(1, {{100, 200, "WXYZ", 1, 2}, {300, 400, "AB", 1, 3}});
   TrafficSlot slot;
-  ASSERT_EQ(SelectLeg(plans.head(), 1, 150, slot), kPlanFound);
+  ASSERT_EQ(SelectLeg(plans.Find(1), 150, slot), kPlanFound);
   // The first leg departs from "AB": the whole four-byte field is "AB\0\0".
   EXPECT_EQ(std::memcmp(slot.departIcao, "AB\0\0\0", 5), 0);
   EXPECT_EQ(std::memcmp(slot.nextArriveIcao, "AB\0\0\0", 5), 0);
@@ -140,7 +140,7 @@ TEST(SelectLeg, FirstPlanWithTheIdWins) {
   plans.Add(4, {{100, 200, "FRST", 1, 2}});
   plans.Add(4, {{100, 200, "SCND", 1, 2}});
   TrafficSlot slot;
-  ASSERT_EQ(SelectLeg(plans.head(), 4, 150, slot), kPlanFound);
+  ASSERT_EQ(SelectLeg(plans.Find(4), 150, slot), kPlanFound);
   EXPECT_STREQ(slot.arriveIcao, "FRST");
 }
 

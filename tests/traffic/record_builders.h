@@ -1,14 +1,17 @@
 #pragma once
 
-// Data-file records built in code for the scheduling tests, linked in the
-// order they are added. The builders own the records.
+// Data-file records built in code for the scheduling tests, in the order they
+// are added. The builders own the records and their legs and entries.
 
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <stdexcept>
 #include <vector>
 
+#include "data/record_lookup.h"
+#include "data/record_storage.h"
 #include "data/records.h"
+#include "data/schedule_time.h"
 
 namespace test_records {
 
@@ -20,42 +23,45 @@ struct LegValues {
   uint16_t number;
 };
 
-// Flight plans linked in the order added, each with its legs.
+// Flight plans in the order added, each with its legs.
 class PlanList {
  public:
-  FlightPlan* Add(uint32_t planId, const std::vector<LegValues>& legs, uint8_t periodCode = 6,
-                  const char* tail = "G-ABCD") {
-    FlightPlan& plan = plans_.emplace_back();
-    plan = FlightPlan{};
+  void Add(uint32_t planId, const std::vector<LegValues>& legs, uint8_t periodCode = 6,
+           const char* tail = "G-ABCD") {
+    FlightPlan plan{};
     plan.planId = planId;
     plan.aircraftId = 40 + planId;
     plan.percent = 75;
     plan.periodCode = periodCode;
     plan.planFlag = 1;
     std::strncpy(plan.tailNumber, tail, sizeof plan.tailNumber);
-    FlightLeg* previous = nullptr;
-    for (const LegValues& values : legs) {
-      FlightLeg& leg = legs_.emplace_back();
-      leg = FlightLeg{};
-      leg.departTime = values.depart;
-      leg.arriveTime = values.arrive;
-      std::strncpy(leg.arriveIcao, values.to, 4);
-      leg.flightLevel = values.level;
-      leg.flightNumber = values.number;
-      leg.legFlag = values.number & 1;
-      (previous ? previous->next : plan.legs) = &leg;
-      previous = &leg;
+    FlightLeg* block = legs.empty() ? nullptr : storage_.Allocate<FlightLeg>(legs.size());
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+      FlightLeg leg{};
+      leg.departTime = legs[i].depart;
+      leg.arriveTime = legs[i].arrive;
+      std::strncpy(leg.arriveIcao, legs[i].to, 4);
+      leg.flightLevel = legs[i].level;
+      leg.flightNumber = legs[i].number;
+      leg.legFlag = legs[i].number & 1;
+      block[i] = leg;
     }
-    if (plans_.size() > 1) plans_[plans_.size() - 2].next = &plan;
-    return &plan;
+    plan.legs = block;
+    plan.legCount = static_cast<uint32_t>(legs.size());
+    plans_.push_back(plan);
   }
-  FlightPlan* head() { return plans_.empty() ? nullptr : &plans_.front(); }
+  const std::vector<FlightPlan>& records() const { return plans_; }
+  // The first plan with the id, as the database's lookup answers.
+  const FlightPlan* Find(uint32_t planId) const { return PlanIndex::Walk(plans_, planId); }
 
  private:
-  std::deque<FlightPlan> plans_;
-  std::deque<FlightLeg> legs_;
+  RecordStorage storage_;
+  std::vector<FlightPlan> plans_;
 };
 
+// A cell entry's window in seconds of a 24-hour period, stored as the file
+// packs it (to 86400 / 8192 s): the values should be multiples of 675 s to
+// come back unchanged.
 struct EntryValues {
   uint32_t planId;
   uint32_t windowStart;
@@ -64,30 +70,28 @@ struct EntryValues {
 
 class CellList {
  public:
-  CellSchedule* Add(uint16_t column, uint16_t row, const std::vector<EntryValues>& entries) {
-    CellSchedule& cell = cells_.emplace_back();
-    cell = CellSchedule{};
-    cell.cellColumn = column;
-    cell.cellRow = row;
-    cell.entryCount = static_cast<uint32_t>(entries.size());
-    CellEntry* previous = nullptr;
-    for (const EntryValues& values : entries) {
-      CellEntry& entry = entries_.emplace_back();
-      entry = CellEntry{};
-      entry.planId = values.planId;
-      entry.windowStart = values.windowStart;
-      entry.windowEnd = values.windowEnd;
-      (previous ? previous->next : cell.entries) = &entry;
-      previous = &entry;
+  void Add(uint16_t column, uint16_t row, const std::vector<EntryValues>& entries) {
+    CellEntry* block = entries.empty() ? nullptr : storage_.Allocate<CellEntry>(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      block[i] = CellEntry{entries[i].planId, PackedDayTime(entries[i].windowStart),
+                           PackedDayTime(entries[i].windowEnd)};
     }
-    if (cells_.size() > 1) cells_[cells_.size() - 2].next = &cell;
-    return &cell;
+    cells_.push_back(CellSchedule{column, row, static_cast<uint32_t>(entries.size()), block});
   }
-  CellSchedule* head() { return cells_.empty() ? nullptr : &cells_.front(); }
+  const std::vector<CellSchedule>& records() const { return cells_; }
 
  private:
-  std::deque<CellSchedule> cells_;
-  std::deque<CellEntry> entries_;
+  // Seconds of a 24-hour period (period code 6) as a packed schedule time;
+  // a time the packing cannot hold exactly is a mistake in the test.
+  static uint16_t PackedDayTime(uint32_t seconds) {
+    const auto packed =
+        static_cast<uint16_t>((6u << 13) | ((static_cast<uint64_t>(seconds) * 8192 / 86400) & 0x1FFFu));
+    if (UnpackScheduleTime(packed) != seconds) throw std::invalid_argument("not a multiple of 675 s");
+    return packed;
+  }
+
+  RecordStorage storage_;
+  std::vector<CellSchedule> cells_;
 };
 
 }  // namespace test_records

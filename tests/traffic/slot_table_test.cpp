@@ -19,10 +19,11 @@ class SlotTableTest : public ::testing::Test {
  protected:
   SlotTableTest() : manager(host, "/nonexistent/wendrel-root") {
     plans.Add(7, {{1000, 9000, "EGLL", 350, 11}});
-    manager.flightPlans = plans.head();
+    manager.flightPlans = plans.records();
   }
   void Expand(uint16_t column, uint16_t row) {
-    manager.cellSchedules = cells.head();
+    manager.cellSchedules = cells.records();
+    manager.BuildLookups();
     manager.ExpandNeighbourhood(column, row);
   }
   std::vector<uint32_t> PlanIds() const {
@@ -39,24 +40,24 @@ class SlotTableTest : public ::testing::Test {
 
 TEST_F(SlotTableTest, NineCellsColumnsOuterRowsInnerFirstScheduleOnly) {
   // Plan ids name the cell they come from: column * 1000 + row (* 10 + entry).
-  cells.Add(11, 21, {{11021, 0, 1}});
-  cells.Add(10, 20, {{10020, 0, 1}, {10020 + 1, 0, 1}});
-  cells.Add(9, 19, {{9019, 0, 1}});
-  cells.Add(12, 20, {{12020, 0, 1}});  // two columns away
-  cells.Add(10, 22, {{10022, 0, 1}});  // two rows away
-  cells.Add(10, 21, {{10021, 0, 1}});
-  cells.Add(10, 20, {{99999, 0, 1}});  // the same cell again: never used
-  cells.Add(9, 21, {{9021, 0, 1}});
+  cells.Add(11, 21, {{11021, 0, 675}});
+  cells.Add(10, 20, {{10020, 0, 675}, {10020 + 1, 0, 675}});
+  cells.Add(9, 19, {{9019, 0, 675}});
+  cells.Add(12, 20, {{12020, 0, 675}});  // two columns away
+  cells.Add(10, 22, {{10022, 0, 675}});  // two rows away
+  cells.Add(10, 21, {{10021, 0, 675}});
+  cells.Add(10, 20, {{99999, 0, 675}});  // the same cell again: never used
+  cells.Add(9, 21, {{9021, 0, 675}});
   Expand(10, 20);
   EXPECT_EQ(PlanIds(), (std::vector<uint32_t>{9019, 9021, 10020, 10021, 10021, 11021}));
   EXPECT_EQ(manager.SlotCount(), 6);
 }
 
 TEST_F(SlotTableTest, NoWrapAtTheGridEdges) {
-  cells.Add(383, 0, {{1, 0, 1}});
-  cells.Add(0, 255, {{2, 0, 1}});
-  cells.Add(0, 1, {{3, 0, 1}});
-  cells.Add(382, 255, {{4, 0, 1}});
+  cells.Add(383, 0, {{1, 0, 675}});
+  cells.Add(0, 255, {{2, 0, 675}});
+  cells.Add(0, 1, {{3, 0, 675}});
+  cells.Add(382, 255, {{4, 0, 675}});
   const struct {
     uint16_t column, row;
     std::vector<uint32_t> ids;
@@ -74,13 +75,13 @@ TEST_F(SlotTableTest, NoWrapAtTheGridEdges) {
 }
 
 TEST_F(SlotTableTest, SlotsTakeTheirWindowAndTheirLegFromTheEntryStart) {
-  cells.Add(5, 5, {{7, 2000, 8000}, {7, 9500, 500}, {404, 3000, 4000}});
+  cells.Add(5, 5, {{7, 2025, 8100}, {7, 9450, 675}, {404, 2700, 4050}});
   Expand(5, 5);
   ASSERT_EQ(manager.SlotCount(), 3);
 
   const TrafficSlot& inLeg = manager.slots[0];
-  EXPECT_EQ(inLeg.windowStart, 2001u);  // one second after the entry's start
-  EXPECT_EQ(inLeg.windowEnd, 8000u);
+  EXPECT_EQ(inLeg.windowStart, 2026u);  // one second after the entry's start
+  EXPECT_EQ(inLeg.windowEnd, 8100u);
   EXPECT_STREQ(inLeg.arriveIcao, "EGLL");
   EXPECT_EQ(inLeg.periodHours, 24);
   EXPECT_EQ(inLeg.hostStale, 1);
@@ -88,20 +89,20 @@ TEST_F(SlotTableTest, SlotsTakeTheirWindowAndTheirLegFromTheEntryStart) {
   EXPECT_EQ(inLeg.arrivalRunning, 0);
 
   const TrafficSlot& afterLeg = manager.slots[1];
-  EXPECT_EQ(afterLeg.windowStart, 9501u);
-  EXPECT_EQ(afterLeg.windowEnd, 500u);
-  EXPECT_STREQ(afterLeg.arriveIcao, "");  // no leg in the air at 9500
+  EXPECT_EQ(afterLeg.windowStart, 9451u);
+  EXPECT_EQ(afterLeg.windowEnd, 675u);
+  EXPECT_STREQ(afterLeg.arriveIcao, "");  // no leg in the air at 9450
   EXPECT_EQ(afterLeg.periodHours, 24);
 
   const TrafficSlot& noPlan = manager.slots[2];  // still a slot, without plan fields
   EXPECT_EQ(noPlan.planId, 404u);
-  EXPECT_EQ(noPlan.windowStart, 3001u);
+  EXPECT_EQ(noPlan.windowStart, 2701u);
   EXPECT_EQ(noPlan.periodHours, 0);
   EXPECT_STREQ(noPlan.tailNumber, "");
 }
 
 TEST_F(SlotTableTest, EveryExpansionStartsFromAnEmptyTable) {
-  cells.Add(5, 5, {{7, 2000, 8000}, {7, 2000, 8000}});
+  cells.Add(5, 5, {{7, 2025, 8100}, {7, 2025, 8100}});
   Expand(5, 5);
   EXPECT_EQ(manager.SlotCount(), 2);
   Expand(5, 5);

@@ -9,6 +9,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -54,14 +55,6 @@ std::string LowerCode(const char* code) {
     text += static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
   }
   return text;
-}
-
-// The first record of each key, in file order: what the plug-in's walks find.
-template <typename Record, typename Key, typename KeyOf>
-std::unordered_map<Key, const Record*> FirstByKey(const Record* head, KeyOf keyOf) {
-  std::unordered_map<Key, const Record*> first;
-  for (const Record* r = head; r != nullptr; r = r->next) first.emplace(keyOf(*r), r);
-  return first;
 }
 
 // A code field up to its first NUL, at most four characters, as the taxi
@@ -238,23 +231,16 @@ class Checker {
 
   // --- lookups ---------------------------------------------------------------
 
-  // Every walk of the plug-in takes the first match in file order; looking
-  // the first record up by its key and starting the plug-in's own walk there
-  // finds the same record at once, so the whole check stays linear.
+  // Plans, aircraft and taxi paths are found by the plug-in's own lookups,
+  // which answer with the first match in file order; the records as they
+  // would match ignoring case are indexed here for the hints.
   void IndexRecords() {
-    firstPlan_ =
-        FirstByKey<FlightPlan, uint32_t>(data_.flightPlans, [](const FlightPlan& p) { return p.planId; });
-    firstAircraft_ = FirstByKey<AircraftRecord, uint32_t>(
-        data_.aircraft, [](const AircraftRecord& a) { return static_cast<uint32_t>(a.id); });
-    for (const TaxiPath* p = data_.taxiPaths; p != nullptr; p = p->next) {
-      const char direction = DirectionOf(p->pathCode);
+    for (const TaxiPath& p : data_.taxiPaths) {
+      const char direction = DirectionOf(p.pathCode);
       if (direction == 0) continue;
-      firstPath_.emplace(PathKey(CodeText(p->icao), p->flightNumber, direction), p);
-      firstPathIgnoringCase_.emplace(PathKey(LowerCode(p->icao), p->flightNumber, direction), p);
+      firstPathIgnoringCase_.emplace(PathKey(LowerCode(p.icao), p.flightNumber, direction), &p);
     }
-    for (const AirportRecord* a = data_.airports; a != nullptr; a = a->next) {
-      airportIgnoringCase_.emplace(LowerCode(a->icao), a);
-    }
+    for (const AirportRecord& a : data_.airports) airportIgnoringCase_.emplace(LowerCode(a.icao), &a);
   }
 
   static char DirectionOf(char pathCode) {
@@ -267,22 +253,14 @@ class Checker {
     return code + '\0' + std::to_string(flight) + direction;
   }
 
-  const AircraftRecord* AircraftHead(uint32_t aircraftId) const {
-    auto it = firstAircraft_.find(aircraftId);
-    return it == firstAircraft_.end() ? nullptr : it->second;
-  }
-
-  const FlightPlan* PlanHead(uint32_t planId) const {
-    auto it = firstPlan_.find(planId);
-    return it == firstPlan_.end() ? nullptr : it->second;
-  }
+  const AircraftRecord* AircraftHead(uint32_t aircraftId) const { return data_.FindAircraft(aircraftId); }
+  const FlightPlan* PlanHead(uint32_t planId) const { return data_.FindFlightPlan(planId); }
 
   // --- traffic schedule records --------------------------------------------
 
   void CheckAirports() {
     std::map<std::string, std::vector<const AirportRecord*>> byCode;
-    for (const AirportRecord* a = data_.airports; a != nullptr; a = a->next)
-      byCode[LowerCode(a->icao)].push_back(a);
+    for (const AirportRecord& a : data_.airports) byCode[LowerCode(a.icao)].push_back(&a);
     for (const auto& [code, airports] : byCode) {
       if (airports.size() < 2) continue;
       std::string spellings;
@@ -296,7 +274,8 @@ class Checker {
 
   void CheckAircraft() {
     std::map<uint16_t, std::vector<const AircraftRecord*>> byId;
-    for (const AircraftRecord* a = data_.aircraft; a != nullptr; a = a->next) {
+    for (const AircraftRecord& record : data_.aircraft) {
+      const AircraftRecord* a = &record;
       byId[a->id].push_back(a);
       const std::size_t length = strnlen(a->title, sizeof a->title);
       if (length > kModelNameLimit) {
@@ -308,7 +287,8 @@ class Checker {
       }
     }
     if (options_.knownTitles) {
-      for (const AircraftRecord* a = data_.aircraft; a != nullptr; a = a->next) {
+      for (const AircraftRecord& record : data_.aircraft) {
+        const AircraftRecord* a = &record;
         const std::string title(a->title, strnlen(a->title, sizeof a->title));
         if (options_.knownTitles->count(title.substr(0, kModelNameLimit))) continue;
         Add("unknown-title", kTrafficName,
@@ -328,9 +308,10 @@ class Checker {
 
   void CheckPlans() {
     std::map<uint32_t, std::vector<const FlightPlan*>> duplicates;
-    std::size_t total = 0, done = 0;
-    for (const FlightPlan* plan = data_.flightPlans; plan != nullptr; plan = plan->next) ++total;
-    for (const FlightPlan* plan = data_.flightPlans; plan != nullptr; plan = plan->next) {
+    const std::size_t total = data_.flightPlans.size();
+    std::size_t done = 0;
+    for (const FlightPlan& record : data_.flightPlans) {
+      const FlightPlan* plan = &record;
       if (PlanHead(plan->planId) != plan) {
         auto& list = duplicates[plan->planId];
         if (list.empty()) list.push_back(PlanHead(plan->planId));
@@ -354,7 +335,7 @@ class Checker {
   // departure path of the last one before a real leg is that leg's.
   void CheckPlan(const FlightPlan& plan, std::size_t planIndex) {
     char model[sizeof(TrafficSlot::modelName)];
-    if (FindModelName(plan.aircraftId, AircraftHead(plan.aircraftId), model, sizeof model) != 0) {
+    if (FindModelName(AircraftHead(plan.aircraftId), model, sizeof model) != 0) {
       Add("unknown-aircraft", kTrafficName, PlanName(plan),
           "aircraft " + std::to_string(plan.aircraftId - 1) + " is not in the file",
           "model \"NULL\" and cruise speed 0: the simulator has no such model, so the aircraft does not "
@@ -366,27 +347,24 @@ class Checker {
           "period code " + std::to_string(plan.periodCode) + " names no repeat period (0 to 7 do)",
           "the plan never flies: none of its slots shows");
     }
-    const FlightLeg* last = plan.legs;
-    while (last != nullptr && last->next != nullptr) last = last->next;
-    const FlightLeg* previous = last;
-    int index = 0;
-    std::size_t legs = 0;
-    for (const FlightLeg* leg = plan.legs; leg != nullptr; leg = leg->next) ++legs;
-    for (const FlightLeg* leg = plan.legs; leg != nullptr; previous = leg, leg = leg->next, ++index) {
+    const std::span<const FlightLeg> legs = plan.Legs();
+    for (std::size_t index = 0; index < legs.size(); ++index) {
+      const FlightLeg& leg = legs[index];
+      // The first leg departs from where the last one arrives.
+      const FlightLeg& previous = legs[index > 0 ? index - 1 : legs.size() - 1];
       const std::string name = PlanName(plan) + " leg " + std::to_string(index);
-      const std::size_t k = static_cast<std::size_t>(index);
-      const bool unseen = Positioning(planIndex, k);
-      const bool leavesUnseen = Positioning(planIndex, (k + 1) % legs);
-      CheckLegAirport(*leg, name);
+      const bool unseen = Positioning(planIndex, index);
+      const bool leavesUnseen = Positioning(planIndex, (index + 1) % legs.size());
+      CheckLegAirport(leg, name);
       if (!unseen) {
-        CheckLegTaxiPath(*leg, name, 'A', 'a', "arrival",
+        CheckLegTaxiPath(leg, name, TaxiDirection::kArrival, 'A', "arrival",
                          "on arrival it is parked at 50050 ft over where it is");
       }
       if (!leavesUnseen) {
-        CheckLegTaxiPath(*leg, name, 'D', 'd', "departure",
+        CheckLegTaxiPath(leg, name, TaxiDirection::kDeparture, 'D', "departure",
                          "when it departs it is parked at 50050 ft over where it stands");
       }
-      if (periodKnown && !unseen) CheckLegTiming(plan, *previous, *leg, name);
+      if (periodKnown && !unseen) CheckLegTiming(plan, previous, leg, name);
     }
   }
 
@@ -406,13 +384,9 @@ class Checker {
     Add("unknown-airport", kTrafficName, name, "airport " + code + " is not in the file", effect);
   }
 
-  void CheckLegTaxiPath(const FlightLeg& leg, const std::string& name, char code, char otherCode,
+  void CheckLegTaxiPath(const FlightLeg& leg, const std::string& name, TaxiDirection way, char code,
                         const char* direction, const char* effect) {
-    auto it = firstPath_.find(PathKey(CodeText(leg.arriveIcao), leg.flightNumber, code));
-    if (it != firstPath_.end() &&
-        FindTaxiPath(it->second, leg.arriveIcao, leg.flightNumber, code, otherCode) == it->second) {
-      return;
-    }
+    if (data_.TaxiPaths().Find(leg.arriveIcao, leg.flightNumber, way) != nullptr) return;
     std::string problem = std::string("no ") + direction + " taxi path for " + Quoted(leg.arriveIcao, 4) +
                           " flight " + std::to_string(leg.flightNumber);
     auto other = firstPathIgnoringCase_.find(PathKey(LowerCode(leg.arriveIcao), leg.flightNumber, code));
@@ -434,7 +408,7 @@ class Checker {
       return;
     }
     uint32_t knots = 0;
-    if (FindCruiseSpeed(plan.aircraftId, AircraftHead(plan.aircraftId), &knots) != 0 || knots == 0) return;
+    if (FindCruiseSpeed(AircraftHead(plan.aircraftId), &knots) != 0 || knots == 0) return;
     double distance = 0, course = 0;
     CourseAndDistance(AirportLatLon(*from), AirportLatLon(*to), &distance, &course);
     const uint32_t period = PeriodSecondsOfCode(plan.periodCode);
@@ -453,9 +427,10 @@ class Checker {
   void CheckCells() {
     PlaceHeldSpans();
     std::map<std::pair<uint16_t, uint16_t>, int> seen;
-    std::size_t total = 0, done = 0;
-    for (const CellSchedule* cell = data_.cellSchedules; cell != nullptr; cell = cell->next) ++total;
-    for (const CellSchedule* cell = data_.cellSchedules; cell != nullptr; cell = cell->next) {
+    const std::size_t total = data_.cellSchedules.size();
+    std::size_t done = 0;
+    for (const CellSchedule& schedule : data_.cellSchedules) {
+      const CellSchedule* cell = &schedule;
       if ((++done & 63) == 0) progress_.Show("cell schedules", done, total);
       const int earlier = seen[{cell->cellColumn, cell->cellRow}]++;
       if (earlier > 0) {
@@ -467,9 +442,7 @@ class Checker {
       }
       ++cellOrdinal_;
       int index = 0;
-      for (const CellEntry* entry = cell->entries; entry != nullptr; entry = entry->next, ++index) {
-        CheckEntry(*cell, *entry, index);
-      }
+      for (const CellEntry& entry : cell->Entries()) CheckEntry(*cell, entry, index++);
     }
     CheckOverlaps();
   }
@@ -485,7 +458,7 @@ class Checker {
     // The entry's plan as the first pass found it, in the order of the entries.
     const uint32_t ordinal = entryPlan_[nextEntry_++];
     const FlightPlan* head = ordinal != kNoPlan ? heldPlans_[ordinal] : nullptr;
-    if (SelectLeg(head, entry.planId, entry.windowStart, slot) == kPlanNotFound) {
+    if (SelectLeg(head, entry.WindowStart(), slot) == kPlanNotFound) {
       Add("missing-plan", kTrafficName, name(),
           "plan " + std::to_string(entry.planId) + " is not in the file", "this slot never shows");
       return;
@@ -494,7 +467,7 @@ class Checker {
     if (slot.departTime == kNoLeg) {
       Add("no-leg", kTrafficName,
           name() + " (plan " + std::to_string(entry.planId) + " " + Quoted(slot.tailNumber, 8) + ")",
-          "window start " + ClockText(entry.windowStart) +
+          "window start " + ClockText(entry.WindowStart()) +
               " lies inside no leg of the plan (a leg holds the times strictly between its departure and "
               "arrival)",
           "this slot never shows");
@@ -506,8 +479,9 @@ class Checker {
   // How many stretches an entry can hold: a plain window one, a window
   // across the period's end two, an empty one none.
   static uint32_t StretchesOf(const CellEntry& entry) {
-    const uint32_t ws = SlotWindowStart(entry.windowStart);
-    return ws < entry.windowEnd ? 1 : (ws > entry.windowEnd ? 2 : 0);
+    const uint32_t ws = SlotWindowStart(entry.WindowStart());
+    const uint32_t we = entry.WindowEnd();
+    return ws < we ? 1 : (ws > we ? 2 : 0);
   }
 
   // Room for every plan's stretches side by side, counted before the entries
@@ -515,10 +489,12 @@ class Checker {
   void PlaceHeldSpans() {
     std::map<std::pair<uint16_t, uint16_t>, bool> seen;
     std::vector<uint32_t> count;
-    for (const CellSchedule* cell = data_.cellSchedules; cell != nullptr; cell = cell->next) {
+    for (const CellSchedule& schedule : data_.cellSchedules) {
+      const CellSchedule* cell = &schedule;
       if (!seen.emplace(std::make_pair(cell->cellColumn, cell->cellRow), true).second) continue;
       cells_.push_back(cell);
-      for (const CellEntry* entry = cell->entries; entry != nullptr; entry = entry->next) {
+      for (const CellEntry& record : cell->Entries()) {
+        const CellEntry* entry = &record;
         const FlightPlan* plan = PlanHead(entry->planId);
         if (plan == nullptr) {
           entryPlan_.push_back(kNoPlan);
@@ -543,8 +519,8 @@ class Checker {
   // window test), as one or two stretches.
   void NoteHeldSeconds(const CellEntry& entry, uint32_t index, uint32_t ordinal, uint32_t period) {
     const auto cell = static_cast<uint32_t>(cellOrdinal_ - 1);
-    const uint32_t ws = SlotWindowStart(entry.windowStart);
-    const uint32_t we = entry.windowEnd;
+    const uint32_t ws = SlotWindowStart(entry.WindowStart());
+    const uint32_t we = entry.WindowEnd();
     std::size_t& at = spanEnd_[ordinal];
     if (ws <= we) {
       if (ws < we) spans_[at++] = HeldSpan{ordinal, ws, we - 1, cell, index};
@@ -597,9 +573,6 @@ class Checker {
   std::vector<std::vector<bool>> positioning_;  // per flight plan record, per leg
   CheckProgress progress_;
   const FindingSink& sink_;
-  std::unordered_map<uint32_t, const FlightPlan*> firstPlan_;
-  std::unordered_map<uint32_t, const AircraftRecord*> firstAircraft_;
-  std::unordered_map<std::string, const TaxiPath*> firstPath_;
   std::unordered_map<std::string, const TaxiPath*> firstPathIgnoringCase_;
   std::unordered_map<std::string, const AirportRecord*> airportIgnoringCase_;
   // The held seconds of every plan's windows, plans in the order their first window appears.

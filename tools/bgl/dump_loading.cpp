@@ -11,7 +11,7 @@
 #include <fstream>
 #include <new>
 
-#include "data/byte_cursor.h"
+#include "data/byte_source.h"
 #include "data/file_bytes.h"
 #include "data/load_messages.h"
 #include "data/section_index.h"
@@ -106,9 +106,9 @@ DataFileKind GuessDataFileKind(const std::string& path) {
   std::vector<uint8_t> head(kFileHeaderBytes + kSectionIndexBytes);
   std::ifstream in(path, std::ios::binary);
   in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  ByteCursor cursor(head.data(), static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  ByteSource bytes(head.data(), static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
   SectionIndex index{};
-  if (ReadHeaderAndIndex(cursor, index) != kLoadOk) return DataFileKind::kTraffic;
+  if (ReadHeaderAndIndex(bytes, index) != kLoadOk) return DataFileKind::kTraffic;
   const bool onlyTaxiPaths = index.taxiPaths.recordCount != 0 && index.airports.recordCount == 0 &&
                              index.aircraft.recordCount == 0 && index.flightPlans.recordCount == 0 &&
                              index.cellSchedules.recordCount == 0;
@@ -163,6 +163,7 @@ DataSetLoad LoadDataSet(const std::string& rootDir, std::unique_ptr<HostServices
     set.manager->airportCount = 0;
   }
   set.taxi = LoadDataFile(DataFilePath(rootDir, kTaxiFilePath), DataFileKind::kTaxi, *set.manager);
+  set.manager->BuildLookups();
   return set;
 }
 

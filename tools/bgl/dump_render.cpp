@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <span>
 
 #include "data/schedule_time.h"
 #include "diag/dumps.h"
@@ -33,13 +34,6 @@ const char* StatusName(int status) {
   }
 }
 
-template <typename Record>
-std::size_t CountList(const Record* head) {
-  std::size_t count = 0;
-  for (; head != nullptr; head = head->next) ++count;
-  return count;
-}
-
 // --- text ---------------------------------------------------------------
 
 void WriteDescriptorText(std::ostream& out, const char* name, const SectionDescriptor& d) {
@@ -66,10 +60,10 @@ void WriteHeadText(std::ostream& out, const FileLoad& load) {
   WriteDescriptorText(out, "taxi paths", index.taxiPaths);
 }
 
-void WriteAirportsText(std::ostream& out, const AirportRecord* head) {
-  out << "\nairports: " << CountList(head) << "\n";
+void WriteAirportsText(std::ostream& out, std::span<const AirportRecord> airports) {
+  out << "\nairports: " << airports.size() << "\n";
   int i = 0;
-  for (const AirportRecord* a = head; a != nullptr; a = a->next, ++i) {
+  for (const AirportRecord* a = airports.data(); a != airports.data() + airports.size(); ++a, ++i) {
     out << Format("  [%d] %-6s lat %d %.4f' lon %d %.4f' elevation %d m\n", i,
                   ("\"" + PrintableField(a->icao, 4) + "\"").c_str(), a->latDegrees,
                   static_cast<double>(a->latMinutes), a->lonDegrees, static_cast<double>(a->lonMinutes),
@@ -77,10 +71,10 @@ void WriteAirportsText(std::ostream& out, const AirportRecord* head) {
   }
 }
 
-void WriteAircraftText(std::ostream& out, const AircraftRecord* head) {
-  out << "\naircraft: " << CountList(head) << "\n";
+void WriteAircraftText(std::ostream& out, std::span<const AircraftRecord> aircraft) {
+  out << "\naircraft: " << aircraft.size() << "\n";
   int i = 0;
-  for (const AircraftRecord* a = head; a != nullptr; a = a->next, ++i) {
+  for (const AircraftRecord* a = aircraft.data(); a != aircraft.data() + aircraft.size(); ++a, ++i) {
     out << Format("  [%d] id %u (file id %u), cruise %u kt, title \"", i, a->id,
                   static_cast<unsigned>(static_cast<uint16_t>(a->id - 1)), a->cruiseSpeed)
         << PrintableField(a->title, sizeof a->title) << "\"\n";
@@ -94,10 +88,10 @@ void WriteLegText(std::ostream& out, int index, const FlightLeg& leg) {
       PrintableField(leg.arriveIcao, 4).c_str(), leg.flightLevel, leg.flightNumber, leg.legFlag);
 }
 
-void WritePlansText(std::ostream& out, const FlightPlan* head) {
-  out << "\nflight plans: " << CountList(head) << "\n";
+void WritePlansText(std::ostream& out, std::span<const FlightPlan> plans) {
+  out << "\nflight plans: " << plans.size() << "\n";
   int i = 0;
-  for (const FlightPlan* p = head; p != nullptr; p = p->next, ++i) {
+  for (const FlightPlan* p = plans.data(); p != plans.data() + plans.size(); ++p, ++i) {
     const uint32_t hours = PeriodHoursOfCode(p->periodCode);
     const std::string period = hours != 0 ? Format("%u h", hours) : std::string("none");
     out << Format(
@@ -105,37 +99,37 @@ void WritePlansText(std::ostream& out, const FlightPlan* head) {
         "%u, "
         "%zu legs\n",
         i, p->planId, PrintableField(p->tailNumber, sizeof p->tailNumber).c_str(), p->aircraftId,
-        p->aircraftId - 1u, p->percent, p->periodCode, period.c_str(), p->planFlag, CountList(p->legs));
+        p->aircraftId - 1u, p->percent, p->periodCode, period.c_str(), p->planFlag, p->Legs().size());
     int j = 0;
-    for (const FlightLeg* leg = p->legs; leg != nullptr; leg = leg->next) WriteLegText(out, j++, *leg);
+    for (const FlightLeg& leg : p->Legs()) WriteLegText(out, j++, leg);
   }
 }
 
-void WriteCellsText(std::ostream& out, const CellSchedule* head) {
-  out << "\ncell schedules: " << CountList(head) << "\n";
+void WriteCellsText(std::ostream& out, std::span<const CellSchedule> cells) {
+  out << "\ncell schedules: " << cells.size() << "\n";
   int i = 0;
-  for (const CellSchedule* c = head; c != nullptr; c = c->next, ++i) {
+  for (const CellSchedule* c = cells.data(); c != cells.data() + cells.size(); ++c, ++i) {
     out << Format("  [%d] cell %u,%u: %zu entries read of %u declared\n", i, c->cellColumn, c->cellRow,
-                  CountList(c->entries), c->entryCount);
+                  c->Entries().size(), c->entryCount);
     int j = 0;
-    for (const CellEntry* e = c->entries; e != nullptr; e = e->next, ++j) {
-      out << Format("      entry %d: plan %u, window %s .. %s (%u .. %u s)\n", j, e->planId,
-                    ClockText(e->windowStart).c_str(), ClockText(e->windowEnd).c_str(), e->windowStart,
-                    e->windowEnd);
+    for (const CellEntry& e : c->Entries()) {
+      out << Format("      entry %d: plan %u, window %s .. %s (%u .. %u s)\n", j++, e.planId,
+                    ClockText(e.WindowStart()).c_str(), ClockText(e.WindowEnd()).c_str(), e.WindowStart(),
+                    e.WindowEnd());
     }
   }
 }
 
-void WriteTaxiPathsText(std::ostream& out, const TaxiPath* head) {
-  out << "\ntaxi paths: " << CountList(head) << "\n";
+void WriteTaxiPathsText(std::ostream& out, std::span<const TaxiPath> paths) {
+  out << "\ntaxi paths: " << paths.size() << "\n";
   int i = 0;
-  for (const TaxiPath* p = head; p != nullptr; p = p->next, ++i) {
+  for (const TaxiPath* p = paths.data(); p != paths.data() + paths.size(); ++p, ++i) {
     const char code[2] = {p->pathCode, '\0'};
     out << Format("  [%d] \"%s\" path code \"%s\", flight %u, reference point %.3f %.3f arc-s, %zu nodes\n",
                   i, PrintableField(p->icao, sizeof p->icao).c_str(), PrintableField(code, 1).c_str(),
-                  p->flightNumber, p->latitude, p->longitude, CountList(p->nodes));
+                  p->flightNumber, p->latitude, p->longitude, p->Nodes().size());
     int j = 0;
-    for (const TaxiNode* n = p->nodes; n != nullptr; n = n->next, ++j) {
+    for (const TaxiNode* n = p->nodes; n != p->nodes + p->nodeCount; ++n, ++j) {
       out << Format(
           "      node %d: kind %u, extra %u, heading %.6f rad, length %.3f ft, to %.3f %.3f arc-s\n", j,
           n->kind, n->extraCode, n->heading, n->length, n->latitude, n->longitude);
@@ -186,7 +180,8 @@ json HeadJson(const FileLoad& load) {
 
 json TrafficJson(const TrafficLists& lists) {
   json airports = json::array();
-  for (const AirportRecord* a = lists.airports; a != nullptr; a = a->next) {
+  for (const AirportRecord* a = lists.airports.data(); a != lists.airports.data() + lists.airports.size();
+       ++a) {
     airports.push_back({{"icao", PrintableField(a->icao, 4)},
                         {"latDegrees", a->latDegrees},
                         {"latMinutes", a->latMinutes},
@@ -195,15 +190,17 @@ json TrafficJson(const TrafficLists& lists) {
                         {"elevation", a->elevation}});
   }
   json aircraft = json::array();
-  for (const AircraftRecord* a = lists.aircraft; a != nullptr; a = a->next) {
+  for (const AircraftRecord* a = lists.aircraft.data(); a != lists.aircraft.data() + lists.aircraft.size();
+       ++a) {
     aircraft.push_back({{"id", a->id},
                         {"cruiseSpeed", a->cruiseSpeed},
                         {"title", PrintableField(a->title, sizeof a->title)}});
   }
   json plans = json::array();
-  for (const FlightPlan* p = lists.flightPlans; p != nullptr; p = p->next) {
+  for (const FlightPlan& plan : lists.flightPlans) {
+    const FlightPlan* p = &plan;
     json legs = json::array();
-    for (const FlightLeg* l = p->legs; l != nullptr; l = l->next) {
+    for (const FlightLeg* l = p->legs; l != p->legs + p->legCount; ++l) {
       legs.push_back({{"departTime", l->departTime},
                       {"arriveTime", l->arriveTime},
                       {"arriveIcao", PrintableField(l->arriveIcao, 4)},
@@ -221,11 +218,12 @@ json TrafficJson(const TrafficLists& lists) {
                      {"legs", legs}});
   }
   json cells = json::array();
-  for (const CellSchedule* c = lists.cellSchedules; c != nullptr; c = c->next) {
+  for (const CellSchedule& cell : lists.cellSchedules) {
+    const CellSchedule* c = &cell;
     json entries = json::array();
-    for (const CellEntry* e = c->entries; e != nullptr; e = e->next) {
+    for (const CellEntry& e : c->Entries()) {
       entries.push_back(
-          {{"planId", e->planId}, {"windowStart", e->windowStart}, {"windowEnd", e->windowEnd}});
+          {{"planId", e.planId}, {"windowStart", e.WindowStart()}, {"windowEnd", e.WindowEnd()}});
     }
     cells.push_back({{"cellColumn", c->cellColumn},
                      {"cellRow", c->cellRow},
@@ -237,9 +235,10 @@ json TrafficJson(const TrafficLists& lists) {
 
 json TaxiJson(const TrafficLists& lists) {
   json paths = json::array();
-  for (const TaxiPath* p = lists.taxiPaths; p != nullptr; p = p->next) {
+  for (const TaxiPath& path : lists.taxiPaths) {
+    const TaxiPath* p = &path;
     json nodes = json::array();
-    for (const TaxiNode* n = p->nodes; n != nullptr; n = n->next) {
+    for (const TaxiNode* n = p->nodes; n != p->nodes + p->nodeCount; ++n) {
       nodes.push_back({{"kind", n->kind},
                        {"extraCode", n->extraCode},
                        {"heading", n->heading},

@@ -178,9 +178,7 @@ int WriteTaxiPathDump(const TrafficLists& lists, const std::string& outDir) {
     std::cerr << "wendrel-bgl dump: " << path << ": cannot be written\n";
     return kNotWritten;
   }
-  int count = 0;
-  for (const TaxiPath* p = lists.taxiPaths; p != nullptr; p = p->next) ++count;
-  std::cout << "appended " << count << " taxi paths to " << path << "\n";
+  std::cout << "appended " << lists.taxiPaths.size() << " taxi paths to " << path << "\n";
   return kWritten;
 }
 

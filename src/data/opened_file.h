@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "data/load_report.h"
+
+// A data file opened for binary reading, closed when it goes away, and its size.
+class OpenedFile {
+ public:
+  explicit OpenedFile(const std::string& path);
+  ~OpenedFile();
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+
+  bool Opened() const { return stream_ != nullptr; }
+  std::FILE* Stream() const { return stream_; }
+  // Bytes in the file; nothing when it did not open or its size cannot be told.
+  const std::optional<uint64_t>& Size() const { return size_; }
+
+ private:
+  std::FILE* stream_ = nullptr;
+  std::optional<uint64_t> size_;
+};
+
+// Records a file whose size cannot be told as a read error at its start.
+int FailUnknownSize(LoadReport& report);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "data/records.h"
+
+struct TrafficSlot;
+class HostServices;
+
+// The slot's time within its period when the placement pass places it: it
+// has a period and the time lies in its window. Nothing otherwise. Reads the
+// host's time of day once for every slot with a period.
+std::optional<uint32_t> PlacementTime(const TrafficSlot& slot, const HostServices& host);
+
+// Places a slot due at now (PlacementTime): its model and cruise speed from
+// aircraft (the first aircraft with the slot's aircraft id; null when there
+// is none), its route, its cruise position and its host object. A slot whose
+// leg is over is placed along its following leg and keeps its current-leg
+// fields.
+void PlaceSlot(TrafficSlot& slot, uint32_t now, const AircraftRecord* aircraft,
+               AirportRecord* const* airportIndex, int32_t airportCount, const HostServices& host);
