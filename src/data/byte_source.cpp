@@ -6,10 +6,10 @@
 ByteSource::ByteSource(const uint8_t* data, std::size_t size)
     : window_(data), windowBytes_(data != nullptr ? size : 0), size_(windowBytes_) {}
 
-ByteSource::ByteSource(std::FILE* file, uint64_t fileSize)
+ByteSource::ByteSource(std::FILE* file, uint64_t fileSize, std::size_t windowBytes)
     : file_(file),
-      buffer_(std::make_unique_for_overwrite<uint8_t[]>(kWindowBytes)),
-      bufferBytes_(kWindowBytes),
+      buffer_(std::make_unique_for_overwrite<uint8_t[]>(std::max<std::size_t>(windowBytes, 1))),
+      bufferBytes_(std::max<std::size_t>(windowBytes, 1)),
       window_(buffer_.get()),
       size_(file != nullptr ? fileSize : 0) {}
 

@@ -20,9 +20,9 @@ class ByteSource {
 
   // size bytes at data, which the source does not own.
   ByteSource(const uint8_t* data, std::size_t size);
-  // The open file, fileSize bytes long. Raises std::bad_alloc when there is
-  // no memory for the window.
-  ByteSource(std::FILE* file, uint64_t fileSize);
+  // The open file, fileSize bytes long, read windowBytes (at least 1) at a
+  // time. Raises std::bad_alloc when there is no memory for the window.
+  ByteSource(std::FILE* file, uint64_t fileSize, std::size_t windowBytes = kWindowBytes);
 
   uint64_t Size() const { return size_; }
   uint64_t Position() const { return position_; }
