@@ -45,11 +45,11 @@ ObjectState StateOf(const SimObject& object) {
   // The host has no terrain. An aircraft climbing or descending, or with its
   // gear hidden by the plug-in, is in the air; one level with its gear shown is
   // on the ground.
-  const auto gear = object.parts.find("gfront");
-  if (object.orientation.pitch != 0.0 || (gear != object.parts.end() && !gear->second)) {
+  const std::optional<bool> gear = object.parts.Shown("gfront");
+  if (object.orientation.pitch != 0.0 || (gear && !*gear)) {
     state.state = "airborne";
   } else {
-    state.state = gear != object.parts.end() ? "ground" : "unknown";
+    state.state = gear ? "ground" : "unknown";
   }
   return state;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "diag/clock_text.h"
@@ -56,7 +57,6 @@ struct SimHost::Impl {
   std::vector<std::unique_ptr<SimObject>> objects;  // [0] the user's aircraft
   std::vector<std::unique_ptr<unsigned char[]>>
       blocks;  // kept until the host goes, so stale references stay known
-  std::map<const void*, SimObject*> byReference;
   std::vector<std::string> messages;
   std::vector<Fault> faults;
   std::mt19937_64 random;
@@ -136,6 +136,8 @@ struct SimHost::Impl {
     return line;
   }
 
+  // Lines are made only when they go somewhere.
+  bool Tracing() const { return trace.IsOpen(); }
   void Emit(const JsonLine& line) { trace.Write(line.Finish()); }
 
   JsonLine FaultLine(const char* what) const {
@@ -146,7 +148,7 @@ struct SimHost::Impl {
 
   void AddFault(const char* what, const std::string& detail, const JsonLine& line) {
     faults.push_back(Fault{frame, WholeClock(), what, detail});
-    Emit(line);
+    if (Tracing()) Emit(line);
     if (config.printFaults) {
       std::fprintf(stderr, "wendrel-sim: fault in frame %d at %s: %s: %s\n", frame,
                    FormatClock(WholeClock()).c_str(), what, detail.c_str());
@@ -175,16 +177,21 @@ struct SimHost::Impl {
 
   // --- objects -----------------------------------------------------------
 
+  // The object whose block holds reference: the record there carries the
+  // object's number, which the host wrote into it at creation.
   Lookup ResolveBlockReference(const void* reference) const {
     Lookup lookup;
-    const auto found = byReference.find(reference);
-    if (found == byReference.end()) {
+    int32_t number = 0;
+    std::memcpy(&number, reference, sizeof number);
+    if (number <= 0 || static_cast<std::size_t>(number) >= objects.size() ||
+        objects[static_cast<std::size_t>(number)]->block + kObjectRefOffset != reference) {
       lookup.fault = kFaultUnknownReference;
       return lookup;
     }
-    lookup.number = found->second->number;
-    if (found->second->alive) {
-      lookup.object = found->second;
+    SimObject* object = objects[static_cast<std::size_t>(number)].get();
+    lookup.number = number;
+    if (object->alive) {
+      lookup.object = object;
     } else {
       lookup.fault = kFaultDestroyedReference;
     }
@@ -210,15 +217,23 @@ struct SimHost::Impl {
 
   void* Create(const char* modelName, int32_t reference) {
     const std::string model = TextOrEmpty(modelName);
-    JsonLine line = CallLine("HostCreateObject");
-    line.Text("model", modelName).Int("reference", reference);
+    const auto emit = [&](std::optional<int> result) {
+      if (!Tracing()) return;
+      JsonLine line = CallLine("HostCreateObject");
+      line.Text("model", modelName).Int("reference", reference);
+      if (result) {
+        line.Int("result", *result);
+      } else {
+        line.Null("result");
+      }
+      Emit(line);
+    };
     const bool known = !config.knownModels || config.knownModels->count(model) > 0;
     const bool injected = known && DrawCreationFailure();
     if (!known || injected) {
       if (!known) ++refusedUnknownModel;
       if (injected) ++refusedInjected;
-      line.Null("result");
-      Emit(line);
+      emit(std::nullopt);
       return nullptr;
     }
     auto block = std::make_unique<unsigned char[]>(kBlockBytes);
@@ -230,12 +245,10 @@ struct SimHost::Impl {
     object->block = block.get();
     const int32_t number = object->number;
     std::memcpy(block.get() + kObjectRefOffset, &number, sizeof number);
-    byReference[block.get() + kObjectRefOffset] = object.get();
     objects.push_back(std::move(object));
     unsigned char* result = block.get();
     blocks.push_back(std::move(block));
-    line.Int("result", number);
-    Emit(line);
+    emit(number);
     return result;
   }
 
@@ -246,9 +259,11 @@ struct SimHost::Impl {
             : nullptr;
     Lookup lookup =
         reference != nullptr ? ResolveBlockReference(reference) : Lookup{nullptr, -1, kFaultUnknownReference};
-    JsonLine line = CallLine("HostDestroyObject");
-    line.Int("object", lookup.number);
-    Emit(line);
+    if (Tracing()) {
+      JsonLine line = CallLine("HostDestroyObject");
+      line.Int("object", lookup.number);
+      Emit(line);
+    }
     ReportReference(lookup, "HostDestroyObject");
     SimObject* object = lookup.object;
     if (object == nullptr) return;
@@ -306,6 +321,7 @@ struct SimHost::Impl {
   static void WT_CALL GetUserObject(HostObjectRecord* record) {
     if (current == nullptr) return;
     if (record != nullptr) std::memcpy(record->bytes, kUserRecord, sizeof kUserRecord);
+    if (!current->Tracing()) return;
     JsonLine line = current->CallLine("HostGetUserObject");
     line.Int("object", 0);
     current->Emit(line);
@@ -314,31 +330,36 @@ struct SimHost::Impl {
   static void WT_CALL GetPosition(ObjectRef reference, GeoPosition* position) {
     if (current == nullptr) return;
     const Lookup lookup = current->Resolve(reference);
-    JsonLine line = current->CallLine("HostGetPosition");
-    line.Int("object", lookup.number);
-    if (lookup.object != nullptr && position != nullptr) {
-      *position = lookup.object->position;
-      const double values[3] = {position->latitude, position->longitude, position->altitude};
-      line.Array("result", values, 3);
-    } else {
-      line.Null("result");
+    const bool answered = lookup.object != nullptr && position != nullptr;
+    if (answered) *position = lookup.object->position;
+    if (current->Tracing()) {
+      JsonLine line = current->CallLine("HostGetPosition");
+      line.Int("object", lookup.number);
+      if (answered) {
+        const double values[3] = {position->latitude, position->longitude, position->altitude};
+        line.Array("result", values, 3);
+      } else {
+        line.Null("result");
+      }
+      current->Emit(line);
     }
-    current->Emit(line);
     current->ReportReference(lookup, "HostGetPosition");
   }
 
   static void WT_CALL SetPosition(ObjectRef reference, const GeoPosition* position) {
     if (current == nullptr) return;
     const Lookup lookup = current->Resolve(reference);
-    JsonLine line = current->CallLine("HostSetPosition");
-    line.Int("object", lookup.number);
-    if (position != nullptr) {
-      const double values[3] = {position->latitude, position->longitude, position->altitude};
-      line.Array("position", values, 3);
-    } else {
-      line.Null("position");
+    if (current->Tracing()) {
+      JsonLine line = current->CallLine("HostSetPosition");
+      line.Int("object", lookup.number);
+      if (position != nullptr) {
+        const double values[3] = {position->latitude, position->longitude, position->altitude};
+        line.Array("position", values, 3);
+      } else {
+        line.Null("position");
+      }
+      current->Emit(line);
     }
-    current->Emit(line);
     current->ReportReference(lookup, "HostSetPosition");
     if (lookup.object != nullptr && position != nullptr) {
       lookup.object->position = *position;
@@ -349,31 +370,36 @@ struct SimHost::Impl {
   static void WT_CALL GetOrientation(ObjectRef reference, Orientation* orientation) {
     if (current == nullptr) return;
     const Lookup lookup = current->Resolve(reference);
-    JsonLine line = current->CallLine("HostGetOrientation");
-    line.Int("object", lookup.number);
-    if (lookup.object != nullptr && orientation != nullptr) {
-      *orientation = lookup.object->orientation;
-      const double values[3] = {orientation->pitch, orientation->heading, orientation->bank};
-      line.Array("result", values, 3);
-    } else {
-      line.Null("result");
+    const bool answered = lookup.object != nullptr && orientation != nullptr;
+    if (answered) *orientation = lookup.object->orientation;
+    if (current->Tracing()) {
+      JsonLine line = current->CallLine("HostGetOrientation");
+      line.Int("object", lookup.number);
+      if (answered) {
+        const double values[3] = {orientation->pitch, orientation->heading, orientation->bank};
+        line.Array("result", values, 3);
+      } else {
+        line.Null("result");
+      }
+      current->Emit(line);
     }
-    current->Emit(line);
     current->ReportReference(lookup, "HostGetOrientation");
   }
 
   static void WT_CALL SetOrientation(ObjectRef reference, const Orientation* orientation) {
     if (current == nullptr) return;
     const Lookup lookup = current->Resolve(reference);
-    JsonLine line = current->CallLine("HostSetOrientation");
-    line.Int("object", lookup.number);
-    if (orientation != nullptr) {
-      const double values[3] = {orientation->pitch, orientation->heading, orientation->bank};
-      line.Array("orientation", values, 3);
-    } else {
-      line.Null("orientation");
+    if (current->Tracing()) {
+      JsonLine line = current->CallLine("HostSetOrientation");
+      line.Int("object", lookup.number);
+      if (orientation != nullptr) {
+        const double values[3] = {orientation->pitch, orientation->heading, orientation->bank};
+        line.Array("orientation", values, 3);
+      } else {
+        line.Null("orientation");
+      }
+      current->Emit(line);
     }
-    current->Emit(line);
     current->ReportReference(lookup, "HostSetOrientation");
     if (lookup.object != nullptr && orientation != nullptr) lookup.object->orientation = *orientation;
   }
@@ -381,25 +407,29 @@ struct SimHost::Impl {
   static void WT_CALL SetSpeed(ObjectRef reference, const float* feetPerSecond) {
     if (current == nullptr) return;
     const Lookup lookup = current->Resolve(reference);
-    JsonLine line = current->CallLine("HostSetSpeed");
-    line.Int("object", lookup.number);
-    if (feetPerSecond != nullptr) {
-      line.Number("speed", static_cast<double>(*feetPerSecond));
-    } else {
-      line.Null("speed");
+    if (current->Tracing()) {
+      JsonLine line = current->CallLine("HostSetSpeed");
+      line.Int("object", lookup.number);
+      if (feetPerSecond != nullptr) {
+        line.Number("speed", static_cast<double>(*feetPerSecond));
+      } else {
+        line.Null("speed");
+      }
+      current->Emit(line);
     }
-    current->Emit(line);
     current->ReportReference(lookup, "HostSetSpeed");
     if (lookup.object != nullptr && feetPerSecond != nullptr) lookup.object->speed = *feetPerSecond;
   }
 
   void Part(const char* call, ObjectRef reference, const char* partName, bool shown) {
     const Lookup lookup = Resolve(reference);
-    JsonLine line = CallLine(call);
-    line.Int("object", lookup.number).Text("part", partName);
-    Emit(line);
+    if (Tracing()) {
+      JsonLine line = CallLine(call);
+      line.Int("object", lookup.number).Text("part", partName);
+      Emit(line);
+    }
     ReportReference(lookup, call);
-    if (lookup.object != nullptr && partName != nullptr) lookup.object->parts[partName] = shown;
+    if (lookup.object != nullptr && partName != nullptr) lookup.object->parts.Set(partName, shown);
   }
 
   static void WT_CALL ShowPart(ObjectRef reference, const char* partName) {
@@ -413,9 +443,11 @@ struct SimHost::Impl {
   static void WT_CALL SetObjectNames(ObjectRef reference, const char* first, const char* second) {
     if (current == nullptr) return;
     const Lookup lookup = current->Resolve(reference);
-    JsonLine line = current->CallLine("HostSetObjectNames");
-    line.Int("object", lookup.number).TextPair("names", first, second);
-    current->Emit(line);
+    if (current->Tracing()) {
+      JsonLine line = current->CallLine("HostSetObjectNames");
+      line.Int("object", lookup.number).TextPair("names", first, second);
+      current->Emit(line);
+    }
     current->ReportReference(lookup, "HostSetObjectNames");
     if (lookup.object != nullptr) {
       lookup.object->names[0] = TextOrEmpty(first);
@@ -426,19 +458,22 @@ struct SimHost::Impl {
   static void WT_CALL ActivateObject(ObjectRef reference) {
     if (current == nullptr) return;
     const Lookup lookup = current->Resolve(reference);
-    JsonLine line = current->CallLine("HostActivateObject");
-    line.Int("object", lookup.number);
-    current->Emit(line);
+    if (current->Tracing()) {
+      JsonLine line = current->CallLine("HostActivateObject");
+      line.Int("object", lookup.number);
+      current->Emit(line);
+    }
     current->ReportReference(lookup, "HostActivateObject");
     if (lookup.object != nullptr) lookup.object->activated = true;
   }
 
   static GeoPosition WT_CALL OffsetPositionEntry(const GeoPosition* start, const OffsetVector* vector) {
     if (current == nullptr) return GeoPosition{};
-    JsonLine line = current->CallLine("HostOffsetPosition");
     GeoPosition result{};
+    if (start != nullptr && vector != nullptr) result = OffsetPosition(*start, *vector);
+    if (!current->Tracing()) return result;
+    JsonLine line = current->CallLine("HostOffsetPosition");
     if (start != nullptr && vector != nullptr) {
-      result = OffsetPosition(*start, *vector);
       const double from[3] = {start->latitude, start->longitude, start->altitude};
       const double by[3] = {vector->east, vector->up, vector->north};
       const double to[3] = {result.latitude, result.longitude, result.altitude};
@@ -452,10 +487,11 @@ struct SimHost::Impl {
 
   static Orientation WT_CALL OrientationBetweenEntry(const GeoPosition* from, const GeoPosition* to) {
     if (current == nullptr) return Orientation{};
-    JsonLine line = current->CallLine("HostOrientationBetween");
     Orientation result{};
+    if (from != nullptr && to != nullptr) result = OrientationBetween(*from, *to);
+    if (!current->Tracing()) return result;
+    JsonLine line = current->CallLine("HostOrientationBetween");
     if (from != nullptr && to != nullptr) {
-      result = OrientationBetween(*from, *to);
       const double a[3] = {from->latitude, from->longitude, from->altitude};
       const double b[3] = {to->latitude, to->longitude, to->altitude};
       const double r[3] = {result.pitch, result.heading, result.bank};
@@ -469,9 +505,11 @@ struct SimHost::Impl {
 
   static void WT_CALL ShowMessage(const char* text, int32_t argument) {
     if (current == nullptr) return;
-    JsonLine line = current->CallLine("HostShowMessage");
-    line.Text("text", text).Int("argument", argument);
-    current->Emit(line);
+    if (current->Tracing()) {
+      JsonLine line = current->CallLine("HostShowMessage");
+      line.Text("text", text).Int("argument", argument);
+      current->Emit(line);
+    }
     current->messages.push_back(TextOrEmpty(text));
   }
 
@@ -483,6 +521,7 @@ struct SimHost::Impl {
     result.minutes = seconds / 60 % 60;
     result.seconds = seconds % 60;
     result.fourth = 0;
+    if (!current->Tracing()) return result;
     JsonLine line = current->CallLine("HostGetTimeOfDay");
     const int32_t values[4] = {result.hours, result.minutes, result.seconds, result.fourth};
     line.Array("result", values, 4);

@@ -3,7 +3,8 @@
 // The simulated host: a stand-in for the flight simulator that keeps a clock,
 // the user's aircraft and every object the plug-in creates, moves them each
 // frame, answers all 547 service table entries, checks what a real simulator
-// would punish, and writes a JSON Lines trace of every call.
+// would punish, and writes a JSON Lines trace of every call when it has a
+// trace file (without one, no line is made at all).
 //
 // The table entries are plain functions without context, so one SimHost is
 // the process's current host at a time (the last constructed; see Current()).
@@ -11,7 +12,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -21,6 +21,7 @@
 
 #include "host/host_entries.h"
 #include "host/host_types.h"
+#include "sim/host/part_table.h"
 
 namespace sim {
 
@@ -53,8 +54,8 @@ struct SimObject {
   float speed = 0.0f;  // feet per second
   bool activated = false;
   bool alive = true;
-  std::map<std::string, bool> parts;  // part name -> shown
-  unsigned char* block = nullptr;     // 8-byte header + 12-byte record; the reference is block + 8
+  PartTable parts;                 // which named parts are shown
+  unsigned char* block = nullptr;  // 8-byte header + 12-byte record; the reference is block + 8
 };
 
 // The kinds of fault the host reports (Fault::what).

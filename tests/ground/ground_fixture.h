@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -49,7 +50,7 @@ class PathList {
                           nodes[i].longitude};
     }
     TaxiPath path{};
-    std::strncpy(path.icao, icao, 4);
+    std::memcpy(path.icao, icao, std::min<std::size_t>(std::strlen(icao), 4));
     path.pathCode = code;
     path.flightNumber = flightNumber;
     path.latitude = latitude;

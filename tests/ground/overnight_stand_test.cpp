@@ -192,7 +192,7 @@ TEST_F(OvernightStandTest, EveningArrivalIsOnItsStandAfterEveryRebuildOfTheNight
     EXPECT_EQ(aircraft.position.altitude, kArrivalGroundFeet);
     EXPECT_EQ(aircraft.speed, 0.0f);
     for (const char* gear : {"gfront", "gleft", "gright", "gear_l", "gear_r", "gear_n"}) {
-      EXPECT_TRUE(aircraft.parts.count(gear) == 1 && aircraft.parts.at(gear)) << gear;
+      EXPECT_EQ(aircraft.parts.Shown(gear), true) << gear;
     }
   }
 }

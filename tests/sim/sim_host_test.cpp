@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "sim_test_util.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -143,8 +146,9 @@ TEST(SimHostObjects, KnowsObjectsByCreationOrderAndKeepsTheirState) {
   EXPECT_EQ(object->block, second);
   EXPECT_EQ(object->names[0], "N123");
   EXPECT_EQ(object->names[1], "N123X");
-  EXPECT_TRUE(object->parts.at("gfront"));
-  EXPECT_FALSE(object->parts.at("object1"));
+  EXPECT_EQ(object->parts.Shown("gfront"), true);
+  EXPECT_EQ(object->parts.Shown("object1"), false);
+  EXPECT_EQ(object->parts.Shown("gleft"), std::nullopt);
   EXPECT_EQ(object->speed, 168.805556f);
   EXPECT_EQ(object->orientation.heading, 1.2);
   EXPECT_TRUE(object->activated);
@@ -242,6 +246,63 @@ TEST(SimHostClock, ReportsWholeSecondsAndWrapsAtMidnight) {
   Rig rig;
   rig.host.SetClock(-900.0);
   EXPECT_EQ(rig.host.ClockSeconds(), 86400 - 900);
+}
+
+}  // namespace
+
+namespace {
+
+// The same calls, answered with and without a trace file: every answer and
+// everything the host keeps is the same; only the trace differs.
+std::string RunScript(const std::string& tracePath) {
+  SimConfig config = Rig::Quiet();
+  config.tracePath = tracePath;
+  Rig rig(config);
+  std::ostringstream out;
+  HostObjectRecord user;
+  rig.services.HostGetUserObject(&user);
+  void* a = rig.services.HostCreateObject("Model A");
+  void* b = rig.services.HostCreateObject("Model B");
+  rig.services.HostSetPosition(RefOf(a), GeoPosition{180000.0, 36000.0, 5000.0});
+  rig.services.HostSetOrientation(RefOf(a), Orientation{0.05, 1.0, 0.0});
+  rig.services.HostSetSpeed(RefOf(a), 200.0f);
+  rig.services.HostSetObjectNames(RefOf(b), "N1", "N1X");
+  rig.services.HostHidePart(RefOf(a), "gfront");
+  rig.services.HostShowPart(RefOf(a), "a part of its own");
+  rig.services.HostShowMessage("hello", 35);
+  const GeoPosition moved =
+      rig.services.HostOffsetPosition(GeoPosition{1.0, 2.0, 3.0}, OffsetVector{100, 0, 50});
+  const Orientation between = rig.services.HostOrientationBetween(GeoPosition{0, 0, 0}, moved);
+  rig.host.Advance(10.0);
+  GeoPosition position{};
+  Orientation orientation{};
+  rig.services.HostGetPosition(RefOf(a), &position);
+  rig.services.HostGetOrientation(&user, &orientation);
+  const HostClock clock = rig.services.HostGetTimeOfDay();
+  ZeroFirstWord(b);
+  rig.services.HostDestroyObject(b);
+  rig.services.HostSetSpeed(RefOf(b), 1.0f);  // a destroyed object: a fault
+  HostObjectRecord stranger{};
+  rig.services.HostSetSpeed(&stranger, 1.0f);  // a record the host never made: a fault
+  out.precision(17);
+  out << moved.latitude << " " << moved.longitude << " " << between.heading << " " << position.latitude << " "
+      << position.altitude << " " << orientation.heading << " " << clock.hours << ":" << clock.seconds
+      << "\n";
+  for (const sim::SimObject* object : rig.host.Objects()) {
+    out << object->number << " " << object->model << " " << object->names[0] << " " << object->alive << " "
+        << object->speed << " " << object->parts.Shown("gfront").value_or(true) << " "
+        << object->parts.Shown("a part of its own").value_or(false) << "\n";
+  }
+  for (const sim::Fault& fault : rig.host.Faults()) out << fault.what << " " << fault.detail << "\n";
+  for (const std::string& message : rig.host.Messages()) out << message << "\n";
+  return out.str();
+}
+
+TEST(SimHostTrace, WithoutATraceFileEverythingButTheTraceIsTheSame) {
+  const std::string traced = RunScript(ScratchDir("script") + "/trace.jsonl");
+  EXPECT_EQ(RunScript(""), traced);
+  EXPECT_NE(traced.find("destroyed-reference"), std::string::npos);
+  EXPECT_NE(traced.find("unknown-reference"), std::string::npos);
 }
 
 }  // namespace
