@@ -6,10 +6,18 @@
 ByteSource::ByteSource(const uint8_t* data, std::size_t size)
     : window_(data), windowBytes_(data != nullptr ? size : 0), size_(windowBytes_) {}
 
+namespace {
+
+std::size_t WindowFor(uint64_t fileSize, std::size_t windowBytes) {
+  return static_cast<std::size_t>(std::clamp<uint64_t>(fileSize, 1, std::max<std::size_t>(windowBytes, 1)));
+}
+
+}  // namespace
+
 ByteSource::ByteSource(std::FILE* file, uint64_t fileSize, std::size_t windowBytes)
     : file_(file),
-      buffer_(std::make_unique_for_overwrite<uint8_t[]>(std::max<std::size_t>(windowBytes, 1))),
-      bufferBytes_(std::max<std::size_t>(windowBytes, 1)),
+      buffer_(std::make_unique_for_overwrite<uint8_t[]>(WindowFor(fileSize, windowBytes))),
+      bufferBytes_(WindowFor(fileSize, windowBytes)),
       window_(buffer_.get()),
       size_(file != nullptr ? fileSize : 0) {}
 
@@ -18,7 +26,7 @@ std::optional<ByteCursor> ByteSource::Fail() {
   return std::nullopt;
 }
 
-std::optional<ByteCursor> ByteSource::Take(uint64_t byteCount) {
+std::optional<ByteCursor> ByteSource::TakeOutsideWindow(uint64_t byteCount) {
   if (!Has(byteCount)) return Fail();
   const auto count = static_cast<std::size_t>(byteCount);
   const bool inWindow = position_ >= windowStart_ && position_ - windowStart_ <= windowBytes_ &&

@@ -9,19 +9,21 @@
 #include "data/byte_cursor.h"
 
 // The bytes of a data file for the readers: either already in memory, or an
-// open file read front to back through one window of kWindowBytes that is
-// refilled as the readers move on, so no copy of the whole file is ever held.
+// open file read front to back through one window of at most kWindowBytes
+// (small enough to stay in a core's cache) that is refilled as the readers
+// move on, so no copy of the whole file is ever held.
 // Positions are absolute from the start of the file. Like ByteCursor, a read
 // that does not fit fails and moves the position to the end; a seek is never
 // refused, and a read past the end fails.
 class ByteSource {
  public:
-  static constexpr std::size_t kWindowBytes = 1 << 20;
+  static constexpr std::size_t kWindowBytes = 256 * 1024;
 
   // size bytes at data, which the source does not own.
   ByteSource(const uint8_t* data, std::size_t size);
-  // The open file, fileSize bytes long, read windowBytes (at least 1) at a
-  // time. Raises std::bad_alloc when there is no memory for the window.
+  // The open file, fileSize bytes long, read windowBytes (at least 1, at
+  // most the file's size) at a time. Raises std::bad_alloc when there is no
+  // memory for the window.
   ByteSource(std::FILE* file, uint64_t fileSize, std::size_t windowBytes = kWindowBytes);
 
   uint64_t Size() const { return size_; }
@@ -35,10 +37,20 @@ class ByteSource {
   // them; nothing when fewer are left. The cursor stays valid until the next
   // Take. Raises std::bad_alloc when a piece larger than the window needs a
   // larger one and there is no memory for it.
-  std::optional<ByteCursor> Take(uint64_t byteCount);
+  std::optional<ByteCursor> Take(uint64_t byteCount) {
+    const uint64_t offset = position_ - windowStart_;
+    if (position_ >= windowStart_ && byteCount <= windowBytes_ && offset <= windowBytes_ - byteCount &&
+        byteCount <= Remaining()) {
+      ByteCursor part(window_ + offset, static_cast<std::size_t>(byteCount));
+      position_ += byteCount;
+      return part;
+    }
+    return TakeOutsideWindow(byteCount);
+  }
   bool Skip(uint64_t byteCount);
 
  private:
+  std::optional<ByteCursor> TakeOutsideWindow(uint64_t byteCount);
   // Moves the window to begin at the position and hold at least byteCount
   // bytes; false when the file delivers fewer than it said it had.
   bool Refill(std::size_t byteCount);

@@ -3,14 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-std::optional<ByteCursor> SectionReader::Take(uint64_t byteCount) {
-  const uint64_t at = file_.Position();
-  const uint64_t left = file_.Remaining();
-  auto part = file_.Take(byteCount);
-  if (!part) {
-    Fail(at, "short read: " + std::to_string(byteCount) + " bytes wanted, " + std::to_string(left) + " left");
-  }
-  return part;
+void SectionReader::FailShortRead(uint64_t offset, uint64_t wanted, uint64_t left) {
+  Fail(offset, "short read: " + std::to_string(wanted) + " bytes wanted, " + std::to_string(left) + " left");
 }
 
 int SectionReader::Fail(uint64_t offset, std::string reason) {
@@ -31,13 +25,4 @@ std::optional<uint32_t> SectionReader::OpenSection(const SectionDescriptor& desc
 
 uint32_t SectionReader::RecordsThatFit(uint32_t count, uint32_t minBytes) const {
   return static_cast<uint32_t>(std::min<uint64_t>(count, file_.Remaining() / minBytes));
-}
-
-void CopyTextField(ByteCursor& bytes, char* dst, std::size_t maxBytes) {
-  bool ended = false;
-  for (std::size_t i = 0; i < maxBytes; ++i) {
-    const uint8_t c = bytes.ReadU8().value_or(0);
-    if (c == 0) ended = true;
-    dst[i] = ended ? '\0' : static_cast<char>(c);
-  }
 }

@@ -1,5 +1,6 @@
 #include "data/taxi_file.h"
 
+#include <charconv>
 #include <new>
 
 #include "data/load_messages.h"
@@ -18,8 +19,14 @@ void WriteErrorFile(const std::string& workingDir) {
   }
 }
 
+// "  TaxiPaths %d\r" with the record number, written without the cost of a format.
 void Progress(std::FILE* progress, int64_t record) {
-  if (progress != nullptr) std::fprintf(progress, "  TaxiPaths %d\r", static_cast<int>(record));
+  if (progress == nullptr) return;
+  char line[32] = "  TaxiPaths ";
+  constexpr std::size_t kPrefix = sizeof "  TaxiPaths " - 1;
+  char* end = std::to_chars(line + kPrefix, line + sizeof line - 1, static_cast<int>(record)).ptr;
+  *end++ = '\r';
+  std::fwrite(line, 1, static_cast<std::size_t>(end - line), progress);
 }
 
 TaxiNode DecodeNode(ByteCursor& bytes) {
