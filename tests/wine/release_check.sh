@@ -135,6 +135,7 @@ $(head -20 "out/$n.$stream.diff")"
     expected="README.html
 SHA256SUMS.txt
 docs/architecture.html
+docs/benchmark.html
 docs/import.html
 docs/install.html
 docs/pictures.html

@@ -1,0 +1,82 @@
+#include "bench/rebuild_variants.h"
+
+#include "data/record_lookup.h"
+#include "traffic/placement.h"
+#include "traffic/slot_table.h"
+
+namespace bench {
+namespace {
+
+// The nine cells in the expansion's order: columns outer, rows inner.
+template <typename Visit>
+void ForEachCell(uint16_t column, uint16_t row, Visit visit) {
+  for (int columnStep = -1; columnStep <= 1; ++columnStep) {
+    for (int rowStep = -1; rowStep <= 1; ++rowStep) {
+      visit(static_cast<uint16_t>(column + columnStep), static_cast<uint16_t>(row + rowStep));
+    }
+  }
+}
+
+// Places the slot when it is due, with the aircraft findAircraft gives.
+template <typename FindAircraft>
+void Place(TrafficManager& m, std::size_t slot, FindAircraft findAircraft) {
+  TrafficSlot& s = m.slots[slot];
+  const std::optional<uint32_t> now = PlacementTime(s, m.host);
+  if (now) PlaceSlot(s, *now, findAircraft(s), m.airportIndex, m.airportCount, m.host);
+}
+
+}  // namespace
+
+void IndexedRebuild(TrafficManager& manager, uint16_t column, uint16_t row) {
+  manager.userCellColumn = column;
+  manager.userCellRow = row;
+  manager.Rebuild();
+}
+
+void WalkRebuild(TrafficManager& m, uint16_t column, uint16_t row) {
+  m.ClearSlots();
+  ForEachCell(column, row, [&m](uint16_t c, uint16_t r) {
+    const CellSchedule* cell = CellIndex::Walk(m.cellSchedules, CellKeyOf(c, r));
+    if (cell == nullptr) return;
+    m.slots.reserve(m.slots.size() + cell->entryCount);
+    for (const CellEntry& entry : cell->Entries()) {
+      m.slots.push_back(SlotForEntry(entry, PlanIndex::Walk(m.flightPlans, entry.planId)));
+    }
+  });
+  for (std::size_t i = 0; i < m.slots.size(); ++i) {
+    Place(m, i, [&m](const TrafficSlot& s) { return AircraftIndex::Walk(m.aircraft, s.aircraftId); });
+  }
+  m.ResetGroundSequences();
+}
+
+ResolvedRebuild Resolve(const TrafficManager& m, uint16_t column, uint16_t row) {
+  ResolvedRebuild resolved;
+  ForEachCell(column, row, [&](uint16_t c, uint16_t r) {
+    const CellSchedule* cell = m.FindCellSchedule(c, r);
+    resolved.cells.push_back(cell);
+    if (cell == nullptr) return;
+    for (const CellEntry& entry : cell->Entries()) {
+      const FlightPlan* plan = m.FindFlightPlan(entry.planId);
+      resolved.plans.push_back(plan);
+      resolved.aircraft.push_back(plan != nullptr ? m.FindAircraft(plan->aircraftId) : nullptr);
+    }
+  });
+  return resolved;
+}
+
+void FloorRebuild(TrafficManager& m, const ResolvedRebuild& resolved) {
+  m.ClearSlots();
+  std::size_t next = 0;
+  for (const CellSchedule* cell : resolved.cells) {
+    if (cell == nullptr) continue;
+    m.slots.reserve(m.slots.size() + cell->entryCount);
+    for (const CellEntry& entry : cell->Entries())
+      m.slots.push_back(SlotForEntry(entry, resolved.plans[next++]));
+  }
+  for (std::size_t i = 0; i < m.slots.size(); ++i) {
+    Place(m, i, [&resolved, i](const TrafficSlot&) { return resolved.aircraft[i]; });
+  }
+  m.ResetGroundSequences();
+}
+
+}  // namespace bench

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The benchmark: builds the plug-in and the tools in Release (and the Windows
+# DLL when its compiler and Wine are installed), writes the benchmark worlds
+# once into build/bench/worlds (bench/gen_schedule.py, compiled with
+# wendrel-bgl), and runs wendrel-bench, which prints its table and writes
+# build/bench/results.json. Arguments go to wendrel-bench, for example
+#   scripts/bench.sh --only rebuild,frame --rounds 9
+#   scripts/bench.sh --baseline /path/to/another/build/release
+# (see build/release/bin/wendrel-bench --help). Run it on a quiet machine:
+# every figure is a median of interleaved rounds, but other work still shows.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh" build
+if ! command -v python3 >/dev/null 2>&1; then
+  echo "bench.sh: python3 writes the benchmark worlds; install it (apt-get install python3)" >&2
+  exit 1
+fi
+release="$top/build/release"
+cmake -S "$top" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$release" --target wendrel-bench example_world >/dev/null
+
+args=()
+if command -v i686-w64-mingw32-g++ >/dev/null 2>&1 && command -v wine >/dev/null 2>&1; then
+  windows="$top/build/windows"
+  cmake -S "$top" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" >/dev/null
+  cmake --build "$windows" --target wendrel_traffic wendrel-memory-probe >/dev/null
+  export WINEPREFIX="${WINEPREFIX:-$top/build/wineprefix}" WINEDEBUG=-all
+  wineboot --init >/dev/null 2>&1 || true
+  args+=(--windows "$windows" --wine-prefix "$WINEPREFIX")
+fi
+
+worlds="$top/build/bench/worlds"
+mkdir -p "$worlds"
+for plans in 1000 10000 100000 300000; do
+  for at in last first; do
+    name="bg$plans-hub-$at"
+    [ -f "$worlds/$name/database/traffic.bgl" ] && continue
+    echo "bench.sh: writing the world $name" >&2
+    python3 "$top/bench/gen_schedule.py" --plans "$plans" --hub 1100 --hub-at "$at" >"$worlds/$name.txt"
+    "$release/bin/wendrel-bgl" compile "$worlds/$name.txt" -o "$worlds/$name" --quiet
+  done
+done
+"$release/bin/wendrel-bench" --worlds "$worlds" ${args[@]+"${args[@]}"} "$@"
