@@ -17,7 +17,7 @@
 // refused, and a read past the end fails.
 class ByteSource {
  public:
-  static constexpr std::size_t kWindowBytes = 256 * 1024;
+  static constexpr std::size_t kWindowBytes = 64 * 1024;
 
   // size bytes at data, which the source does not own.
   ByteSource(const uint8_t* data, std::size_t size);
