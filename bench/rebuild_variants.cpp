@@ -17,6 +17,20 @@ void ForEachCell(uint16_t column, uint16_t row, Visit visit) {
   }
 }
 
+// Fills the table from the cells as the expansion does: room for all of them
+// at once, then the slots of each cell in turn, with the plan findPlan gives.
+template <typename FindPlan>
+void Expand(TrafficManager& m, const std::vector<const CellSchedule*>& cells, FindPlan findPlan) {
+  std::size_t total = 0;
+  for (const CellSchedule* cell : cells) total += cell != nullptr ? cell->entryCount : 0;
+  m.slots.reserve(total);
+  for (const CellSchedule* cell : cells) {
+    if (cell == nullptr) continue;
+    for (const CellEntry& entry : cell->Entries())
+      FillSlotForEntry(m.slots.emplace_back(), entry, findPlan(entry));
+  }
+}
+
 // Places the slot when it is due, with the aircraft findAircraft gives.
 template <typename FindAircraft>
 void Place(TrafficManager& m, std::size_t slot, FindAircraft findAircraft) {
@@ -35,14 +49,11 @@ void IndexedRebuild(TrafficManager& manager, uint16_t column, uint16_t row) {
 
 void WalkRebuild(TrafficManager& m, uint16_t column, uint16_t row) {
   m.ClearSlots();
-  ForEachCell(column, row, [&m](uint16_t c, uint16_t r) {
-    const CellSchedule* cell = CellIndex::Walk(m.cellSchedules, CellKeyOf(c, r));
-    if (cell == nullptr) return;
-    m.slots.reserve(m.slots.size() + cell->entryCount);
-    for (const CellEntry& entry : cell->Entries()) {
-      m.slots.push_back(SlotForEntry(entry, PlanIndex::Walk(m.flightPlans, entry.planId)));
-    }
+  std::vector<const CellSchedule*> cells;
+  ForEachCell(column, row, [&](uint16_t c, uint16_t r) {
+    cells.push_back(CellIndex::Walk(m.cellSchedules, CellKeyOf(c, r)));
   });
+  Expand(m, cells, [&m](const CellEntry& entry) { return PlanIndex::Walk(m.flightPlans, entry.planId); });
   for (std::size_t i = 0; i < m.slots.size(); ++i) {
     Place(m, i, [&m](const TrafficSlot& s) { return AircraftIndex::Walk(m.aircraft, s.aircraftId); });
   }
@@ -67,12 +78,7 @@ ResolvedRebuild Resolve(const TrafficManager& m, uint16_t column, uint16_t row) 
 void FloorRebuild(TrafficManager& m, const ResolvedRebuild& resolved) {
   m.ClearSlots();
   std::size_t next = 0;
-  for (const CellSchedule* cell : resolved.cells) {
-    if (cell == nullptr) continue;
-    m.slots.reserve(m.slots.size() + cell->entryCount);
-    for (const CellEntry& entry : cell->Entries())
-      m.slots.push_back(SlotForEntry(entry, resolved.plans[next++]));
-  }
+  Expand(m, resolved.cells, [&resolved, &next](const CellEntry&) { return resolved.plans[next++]; });
   for (std::size_t i = 0; i < m.slots.size(); ++i) {
     Place(m, i, [&resolved, i](const TrafficSlot&) { return resolved.aircraft[i]; });
   }

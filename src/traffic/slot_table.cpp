@@ -7,14 +7,12 @@
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
 
-TrafficSlot SlotForEntry(const CellEntry& entry, const FlightPlan* plan) {
-  TrafficSlot slot;
+void FillSlotForEntry(TrafficSlot& slot, const CellEntry& entry, const FlightPlan* plan) {
   slot.planId = entry.planId;
   const uint32_t windowStart = entry.WindowStart();
   slot.windowStart = SlotWindowStart(windowStart);
   slot.windowEnd = entry.WindowEnd();
   SelectLeg(plan, windowStart, slot);
-  return slot;
 }
 
 void TrafficManager::ClearSlots() {
@@ -26,11 +24,23 @@ void TrafficManager::ExpandNeighbourhood(uint16_t column, uint16_t row) {
   ClearSlots();
   // Neighbours are numbered as signed values and handed on as 16-bit: -1 becomes
   // 65535, which no schedule has. Nothing wraps across the 180-degree meridian or the poles.
-  for (int columnStep = -1; columnStep <= 1; ++columnStep) {
-    for (int rowStep = -1; rowStep <= 1; ++rowStep) {
-      ExpandCell(static_cast<uint16_t>(column + columnStep), static_cast<uint16_t>(row + rowStep));
+  const auto forEachCell = [column, row](auto visit) {
+    for (int columnStep = -1; columnStep <= 1; ++columnStep) {
+      for (int rowStep = -1; rowStep <= 1; ++rowStep) {
+        visit(static_cast<uint16_t>(column + columnStep), static_cast<uint16_t>(row + rowStep));
+      }
     }
+  };
+  // Room for the whole table at once, so that no cell moves the slots before it.
+  std::size_t total = 0;
+  forEachCell([&](uint16_t c, uint16_t r) {
+    if (const CellSchedule* schedule = FindCellSchedule(c, r)) total += schedule->entryCount;
+  });
+  try {
+    slots.reserve(total);
+  } catch (const std::bad_alloc&) {
   }
+  forEachCell([this](uint16_t c, uint16_t r) { ExpandCell(c, r); });
 }
 
 int TrafficManager::ExpandCell(uint16_t column, uint16_t row) {
@@ -43,9 +53,8 @@ int TrafficManager::ExpandCell(uint16_t column, uint16_t row) {
   } catch (const std::bad_alloc&) {
   }
   for (const CellEntry& entry : schedule->Entries()) {
-    const TrafficSlot slot = SlotForEntry(entry, FindFlightPlan(entry.planId));
     try {
-      slots.push_back(slot);
+      FillSlotForEntry(slots.emplace_back(), entry, FindFlightPlan(entry.planId));
     } catch (const std::bad_alloc&) {
       break;
     }
