@@ -36,8 +36,9 @@ class FirstMatchIndex {
     } catch (const std::bad_alloc&) {
       return;
     }
-    shift_ = 64;
-    for (std::size_t c = capacity; c > 1; c /= 2) --shift_;
+    // 64 less the bits that number the groups of 16 slots.
+    groupShift_ = 64 + 4;
+    for (std::size_t c = capacity; c > 1; c /= 2) --groupShift_;
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (!Insert(records, static_cast<uint32_t>(i))) {
         std::vector<uint32_t>().swap(slots_);
@@ -77,14 +78,20 @@ class FirstMatchIndex {
   }
 
  private:
+  // The slot a key is looked for from. Keys that differ only in their low
+  // four bits share a group of 16 slots, one cache line of the table, so
+  // that consecutive ids (a hub's plans, the cells of a block) are found
+  // together; the rest of the key picks the group through the finaliser of
+  // splitmix64, which puts nearby values far apart.
   std::size_t Home(uint64_t key) const {
-    // The finaliser of splitmix64: nearby keys land far apart.
-    key ^= key >> 30;
-    key *= 0xBF58476D1CE4E5B9ull;
-    key ^= key >> 27;
-    key *= 0x94D049BB133111EBull;
-    key ^= key >> 31;
-    return static_cast<std::size_t>(key >> shift_);
+    uint64_t group = key >> 4;
+    group ^= group >> 30;
+    group *= 0xBF58476D1CE4E5B9ull;
+    group ^= group >> 27;
+    group *= 0x94D049BB133111EBull;
+    group ^= group >> 31;
+    const std::size_t first = groupShift_ < 64 ? static_cast<std::size_t>(group >> groupShift_) << 4 : 0;
+    return first | static_cast<std::size_t>(key & 15);
   }
 
   // Puts record number i in the table unless an earlier record has its key.
@@ -106,7 +113,7 @@ class FirstMatchIndex {
   }
 
   std::vector<uint32_t> slots_;  // record number + 1; 0 for an empty slot
-  unsigned shift_ = 60;          // 64 - log2 of the table's size
+  unsigned groupShift_ = 64;     // 64 - log2 of the number of groups
   const Record* builtData_ = nullptr;
   std::size_t builtSize_ = 0;
 };

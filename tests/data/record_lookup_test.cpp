@@ -217,12 +217,21 @@ uint64_t KeyMixedTo(uint64_t mixed) {
   return x;
 }
 
-TEST(RecordLookup, KeysCrowdedOntoOneSlotAreStillFoundByWalking) {
-  // Keys whose mixed values share their top bits all want the same slot, as a
-  // file made to defeat the hash would have them.
-  using Index = FirstMatchIndex<Keyed, KeyedKey>;
+// Keys that all want the first slot of the table, as a file made to defeat
+// the hash would have them: their low four bits 0, the rest mixing to a
+// value whose top bits are 0.
+std::vector<Keyed> CrowdedKeys(std::size_t count) {
   std::vector<Keyed> records;
-  for (uint64_t i = 1; i <= Index::kMaxProbes + 10; ++i) records.push_back(Keyed{KeyMixedTo(i)});
+  for (uint64_t i = 1; records.size() < count; ++i) {
+    const uint64_t group = KeyMixedTo(i);
+    if (group < (uint64_t{1} << 60)) records.push_back(Keyed{group << 4});
+  }
+  return records;
+}
+
+TEST(RecordLookup, KeysCrowdedOntoOneSlotAreStillFoundByWalking) {
+  using Index = FirstMatchIndex<Keyed, KeyedKey>;
+  std::vector<Keyed> records = CrowdedKeys(Index::kMaxProbes + 10);
   records.push_back(Keyed{records[3].key});  // a duplicate behind the first
   Index index;
   index.Build(records);
@@ -230,14 +239,14 @@ TEST(RecordLookup, KeysCrowdedOntoOneSlotAreStillFoundByWalking) {
   for (std::size_t i = 0; i + 1 < records.size(); ++i)
     ASSERT_EQ(index.Find(records, records[i].key), &records[i]);
   EXPECT_EQ(index.Find(records, records.back().key), &records[3]);
-  EXPECT_EQ(index.Find(records, KeyMixedTo(0x7777)), nullptr);
+  EXPECT_EQ(index.Find(records, KeyMixedTo(0x7777) << 4), nullptr);
 
   // Fewer of them than a lookup looks at fit, and are found through the table.
   records.resize(100);
   index.Build(records);
   EXPECT_TRUE(index.Built());
   for (const Keyed& record : records) ASSERT_EQ(index.Find(records, record.key), &record);
-  EXPECT_EQ(index.Find(records, KeyMixedTo(101)), nullptr);
+  EXPECT_EQ(index.Find(records, CrowdedKeys(101).back().key), nullptr);
   EXPECT_EQ(index.Find(records, kNoKey), nullptr);
 }
 

@@ -3,6 +3,7 @@
 // Data-file records built in code for the scheduling tests, in the order they
 // are added. The builders own the records and their legs and entries.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -34,7 +35,7 @@ class PlanList {
     plan.percent = 75;
     plan.periodCode = periodCode;
     plan.planFlag = 1;
-    std::strncpy(plan.tailNumber, tail, sizeof plan.tailNumber);
+    std::memcpy(plan.tailNumber, tail, std::min(std::strlen(tail), sizeof plan.tailNumber));
     FlightLeg* block = legs.empty() ? nullptr : storage_.Allocate<FlightLeg>(legs.size());
     for (std::size_t i = 0; i < legs.size(); ++i) {
       FlightLeg leg{};
