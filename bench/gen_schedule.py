@@ -18,6 +18,10 @@ import argparse
 import math
 import random
 
+# Cruise speeds of the background's 40 aircraft and of the hub's commuters, knots.
+AIRCRAFT_KNOTS = [random.Random(a).randint(250, 490) for a in range(40)]
+HUB_KNOTS = 300
+
 # The hub's grid cell, far from the background: the centre of column 320, row 160.
 HUB_COLUMN, HUB_ROW = 320, 160
 CELL_LON, CELL_LAT = 360.0 / 384, 180.0 / 256
@@ -36,31 +40,45 @@ def distance_nm(lat1, lon1, lat2, lon2):
     return math.acos(max(-1.0, min(1.0, h))) / r * 60
 
 
+def leg_seconds(lat1, lon1, lat2, lon2, knots):
+    """Departure to arrival: 900 s on the ground, then the cruise, to the next whole minute."""
+    seconds = 900 + distance_nm(lat1, lon1, lat2, lon2) / knots * 3600
+    return int(math.ceil(seconds / 60.0)) * 60
+
+
 def background(args, rng, first_plan_id):
     out = []
-    codes = []
+    airports = []
     for i in range(args.airports):
         code = "K%03d" % i if i < 1000 else "X%03d" % (i - 1000)
-        codes.append(code)
         # Airports over Europe and North America, as a real world file has them.
         if i % 2:
             lat, lon = rng.uniform(36, 60), rng.uniform(-10, 30)
         else:
             lat, lon = rng.uniform(25, 50), rng.uniform(-120, -70)
+        airports.append((code, lat, lon))
         out.append("airport %s %.4f %.4f %d" % (code, lat, lon, rng.randint(0, 1500)))
     plans = []
     for p in range(args.plans):
         home = rng.randrange(args.airports)
         # Neighbours on the same continent: airports of the same parity.
         other = (home + 2 * rng.randint(1, 20)) % args.airports
+        aircraft = rng.randrange(40)
+        knots = AIRCRAFT_KNOTS[aircraft]
+        _, lat1, lon1 = airports[home]
+        _, lat2, lon2 = airports[other]
+        flight = leg_seconds(lat1, lon1, lat2, lon2, knots)
+        # An hour on the ground at each end; the circuit fits in the day.
         legs = rng.choice([2, 2, 4])
-        plans.append("plan %d %d T%07d 24h" % (first_plan_id + p, rng.randrange(40), p))
-        t = rng.randint(0, 8 * 3600)
+        if legs * (flight + 3600) > 22 * 3600:
+            legs = 2
+        plans.append("plan %d %d T%07d 24h" % (first_plan_id + p, aircraft, p))
+        t = rng.randint(0, max(0, 24 * 3600 - legs * (flight + 3600)))
         stops = [other, home] * (legs // 2)
         for n, dest in enumerate(stops):
-            dur = rng.randint(3600, 3 * 3600)
-            plans.append("  leg %s %s %s 300 %d" % (clock(t), clock(t + dur), codes[dest], (p * 4 + n) % 16000))
-            t += dur + 3600
+            plans.append("  leg %s %s %s 300 %d" % (clock(t), clock(t + flight), airports[dest][0],
+                                                     (p * 4 + n) % 16000))
+            t += flight + 3600
     return out, plans
 
 
@@ -83,8 +101,7 @@ def hub(args, rng, first_plan_id):
     for h in range(args.hub):
         k = h % len(spokes)
         code, lat, lon = spokes[k]
-        knots = 300
-        flight = 900 + distance_nm(HUB_LAT, HUB_LON, lat, lon) / knots * 3600 + 300
+        flight = leg_seconds(HUB_LAT, HUB_LON, lat, lon, HUB_KNOTS)
         out_number = 13100 + 100 * k + per_spoke[k]
         per_spoke[k] += 1
         t = rng.randint(0, 20 * 3600)
@@ -137,9 +154,9 @@ def main():
 
     out = back_airports + hub_airports
     for a in range(40):
-        out.append('aircraft %d %d "Synthetic type %d"' % (a, random.Random(a).randint(250, 490), a))
+        out.append('aircraft %d %d "Synthetic type %d"' % (a, AIRCRAFT_KNOTS[a], a))
     for a in range(40, 44):
-        out.append('aircraft %d %d "Hub commuter %d"' % (a, 300, a - 40))
+        out.append('aircraft %d %d "Hub commuter %d"' % (a, HUB_KNOTS, a - 40))
     out += hub_plans + back_plans if args.hub_at == "first" else back_plans + hub_plans
     out += hub_paths
     print("\n".join(out))
