@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "bgl_dump_check/fixtures.h"
+#include "test_support/scratch_dir.h"
 #include "tools/bgl/check_findings.h"
 #include "tools/bgl/dump_loading.h"
 #include "tools/bgl/dump_render.h"
@@ -21,12 +21,9 @@ namespace {
 class DataSetFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            (std::string("wt_check_") + info->name() + "_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    // A folder that is not there yet: the data set makes it.
+    root_ = fs::path(ScratchDir("check")) / "root";
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   std::vector<Finding> Check(const bgl::TrafficFile& traffic, const bgl::TaxiFile& taxi) {
     bgl::SaveDataSet(root_.string(), traffic, taxi);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "data/traffic_database.h"
 #include "host/host_services.h"
+#include "test_support/scratch_dir.h"
 #include "tools/bgl/check_findings.h"
 #include "tools/bgl/compile_build.h"
 #include "tools/bgl/dump_loading.h"
@@ -48,13 +48,7 @@ schedule::Schedule Parsed(const std::string& text) {
 
 class CompileFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("wt_compile_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { root_ = fs::path(ScratchDir("compile")) / "root"; }
 
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -4,7 +4,6 @@
 #include "tools/bgl/schedule_cells.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +22,7 @@
 #include "motion/angles.h"
 #include "motion/route_geometry.h"
 #include "plugin/grid_cell.h"
+#include "test_support/scratch_dir.h"
 #include "tools/bgl/compile_build.h"
 #include "tools/bgl/schedule_text.h"
 #include "traffic/leg_selection.h"
@@ -120,10 +120,7 @@ struct Entry {
 class CompiledWorld {
  public:
   explicit CompiledWorld(const schedule::Schedule& s) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("wt_cells_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    root_ = fs::path(ScratchDir("cells")) / "root";
     schedule::CompileReport report;
     EXPECT_TRUE(schedule::CompileDataSet(s, root_.string(), {}, &report))
         << (report.errors.empty() ? "" : schedule::FormatError(report.errors.front()));

@@ -1,12 +1,12 @@
 #include "tools/bgl/schedule_text.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "test_support/scratch_dir.h"
 #include "tools/bgl/schedule_checks.h"
 
 namespace {
@@ -160,8 +160,7 @@ TEST(ScheduleText, AByteOrderMarkIsSkipped) {
 }
 
 TEST(ScheduleText, AScheduleFileThatCannotBeReadSaysWhy) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("wt_schedule_read_" + std::to_string(::getpid()));
+  const std::filesystem::path dir = ScratchDir("schedule_read");
   std::filesystem::create_directories(dir / "a folder");
   std::ofstream(dir / "empty.txt") << "# nothing but a comment\n";
   struct Case {

@@ -1,7 +1,6 @@
 #include "diag/dumps.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -14,23 +13,17 @@
 
 #include "data/records.h"
 #include "data/section_index.h"
+#include "test_support/scratch_dir.h"
 #include "traffic/traffic_slot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh, empty folder per test, removed afterwards.
+// A fresh, empty folder per test.
 class DumpFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / (std::string("wt_diag_") + info->test_suite_name() + "_" +
-                                        info->name() + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { dir_ = ScratchDir("diag"); }
 
   std::string Dir() const { return dir_.string(); }
   std::string Read(const std::string& name) const {

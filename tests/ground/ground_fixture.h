@@ -20,6 +20,7 @@
 #include "data/records.h"
 #include "host/host_services.h"
 #include "sim/host/sim_host.h"
+#include "test_support/scratch_dir.h"
 
 namespace ground_test {
 
@@ -86,11 +87,7 @@ inline std::vector<NodeValues> ThreeNodes(uint16_t firstKind = 0) {
 class SimFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    tracePath_ = std::string("trace_") + info->test_suite_name() + "_" + info->name() + ".jsonl";
-    for (char& c : tracePath_) {
-      if (c == '/') c = '_';
-    }
+    tracePath_ = ScratchDir("ground_trace") + "/trace.jsonl";
     sim::SimConfig config;
     config.tracePath = tracePath_;
     config.printFaults = false;
@@ -115,21 +112,26 @@ class SimFixture : public ::testing::Test {
     return ref;
   }
 
-  // Every trace line so far.
-  std::vector<Json> Trace() {
+  // Every trace line so far; the lines are read and parsed once, as the trace grows.
+  const std::vector<Json>& Trace() {
     sim_->FlushTrace();
-    std::vector<Json> lines;
-    std::ifstream in(tracePath_);
+    if (!traceIn_.is_open()) traceIn_.open(tracePath_, std::ios::binary);
+    traceIn_.clear();
     std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty()) lines.push_back(Json::parse(line));
+    while (std::getline(traceIn_, line)) {
+      if (traceIn_.eof()) {  // a line not yet finished: read it again next time
+        traceIn_.clear();
+        traceIn_.seekg(-static_cast<std::streamoff>(line.size()), std::ios::cur);
+        break;
+      }
+      if (!line.empty()) traceLines_.push_back(Json::parse(line));
     }
-    return lines;
+    return traceLines_;
   }
   size_t Mark() { return Trace().size(); }
   // The calls of the given name after the mark, in order.
   std::vector<Json> Calls(const std::string& name, size_t from = 0) {
-    std::vector<Json> all = Trace();
+    const std::vector<Json>& all = Trace();
     std::vector<Json> out;
     for (size_t i = from; i < all.size(); ++i) {
       if (all[i].value("call", "") == name) out.push_back(all[i]);
@@ -138,7 +140,7 @@ class SimFixture : public ::testing::Test {
   }
   // Every call name after the mark, in order.
   std::vector<std::string> CallNames(size_t from) {
-    std::vector<Json> all = Trace();
+    const std::vector<Json>& all = Trace();
     std::vector<std::string> out;
     for (size_t i = from; i < all.size(); ++i) {
       if (all[i].contains("call")) out.push_back(all[i]["call"].get<std::string>());
@@ -155,6 +157,8 @@ class SimFixture : public ::testing::Test {
   std::unique_ptr<sim::SimHost> sim_;
   HostServices host_;
   std::string tracePath_;
+  std::ifstream traceIn_;
+  std::vector<Json> traceLines_;
   std::vector<void*> blocks_;
 };
 

@@ -2,10 +2,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "host/host_services.h"
 #include "plugin/traffic_manager.h"
 #include "sim/host/sim_host.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -18,11 +23,7 @@ struct Rule {
     config.printFaults = false;
     return config;
   }
-  static std::string EmptyRoot() {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "wt_refresh_rule_empty";
-    std::filesystem::create_directories(root);
-    return root.string();
-  }
+  static std::string EmptyRoot() { return ScratchDir("refresh_rule_empty"); }
   // One frame at the host's current clock.
   void Tick() { manager.FrameTick(); }
   sim::SimHost host;

@@ -7,6 +7,7 @@
 
 #include "sim/host/trace_writer.h"
 #include "sim_test_util.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::set<std::string> Keys(const json& line) {
 ObjectRef RefOf(void* block) { return static_cast<unsigned char*>(block) + kObjectRefOffset; }
 
 TEST(SimTrace, EveryCallIsALineWithItsFields) {
-  const std::string path = "sim_trace_fields.jsonl";
+  const std::string path = ScratchDir("sim_trace") + "/trace.jsonl";
   {
     sim::SimConfig config = Rig::Quiet();
     config.tracePath = path;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "motion/sphere_reference.h"
+#include "test_support/scratch_dir.h"
 #include "tools/bgl_writer/bgl_writer.h"
 
 namespace {
@@ -114,16 +115,15 @@ std::vector<json> ReadTrace(const fs::path& path) {
 }
 
 TEST(EndToEnd, ObjectsAreCreatedInCruiseAndReplacedAtEveryRebuild) {
-  const fs::path root = fs::current_path() / "end-to-end-root";
-  fs::remove_all(root);
+  const fs::path scratch = ScratchDir("end_to_end");
+  const fs::path root = scratch / "root";
   bgl::SaveDataSet(root.string(), DataSet(), bgl::TaxiFile{});
-  const fs::path trace = fs::current_path() / "end-to-end-trace.jsonl";
-  fs::remove(trace);
+  const fs::path trace = scratch / "trace.jsonl";
   // 12:00 to 12:19 in one-minute frames: rebuilds at 12:00 and 12:15, then unload.
   const std::string command =
       std::string("\"") + WT_SIM_PATH + "\" --root \"" + root.string() + "\" --plugin \"" + WT_PLUGIN_PATH +
       "\" --position 51.4775,-0.4614 --time 12:00 --duration 20m" + " --step 60 --strict --trace \"" +
-      trace.string() + "\" > end-to-end-summary.txt";
+      trace.string() + "\" > \"" + (scratch / "summary.txt").string() + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::vector<json> lines = ReadTrace(trace);
   ASSERT_FALSE(lines.empty());

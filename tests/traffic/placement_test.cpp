@@ -10,10 +10,10 @@
 #include "motion/sphere_reference.h"
 #include "plugin/traffic_manager.h"
 #include "sim/host/sim_host.h"
+#include "test_support/scratch_dir.h"
 #include "tools/bgl_writer/bgl_writer.h"
 #include "traffic/period_time.h"
 #include "traffic/traffic_slot.h"
-#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -105,20 +105,17 @@ class Placed {
  public:
   explicit Placed(int32_t secondsOfDay) : sim(Config(secondsOfDay)) {
     services.Install(sim.Table(), sim.ReferenceNumber());
-    owner = std::make_unique<TrafficManager>(services, Root());
+    owner = std::make_unique<TrafficManager>(services, WrittenDataSet());
     owner->userCellColumn = kColumn;
     owner->userCellRow = kRow;
     owner->Rebuild();
   }
   // As the library's unload: the manager and its objects go.
   void Unload() { owner.reset(); }
-  static std::string Root() {
-    static const std::string root = [] {
-      const std::string dir = ScratchDir("placement");
-      bgl::SaveDataSet(dir, DataSet(), bgl::TaxiFile{});
-      return dir;
-    }();
-    return root;
+  static std::string WrittenDataSet() {
+    const std::string dir = ScratchDir("placement");
+    bgl::SaveDataSet(dir, DataSet(), bgl::TaxiFile{});
+    return dir;
   }
   const TrafficSlot& Slot(int index) const { return owner->slots.at(index); }
   const sim::SimObject* ObjectOf(int index) const {
