@@ -7,13 +7,13 @@
 #include <string>
 
 #include "host/calling_convention.h"
-#include "host/host_entries.h"
+#include "sim/host/service_table.h"
 
 namespace sim {
 
 using DllGetSdkVersionFn = int32_t(WT_CALL*)();
 using DllInitFn = int32_t(WT_CALL*)(void* callbacks, void* info);
-using DllInitPrivateFn = int32_t(WT_CALL*)(const HostEntry* table, int32_t reference);
+using DllInitPrivateFn = int32_t(WT_CALL*)(const ServiceEntry* table, int32_t reference);
 using DllGetReferenceNumberFn = int32_t(WT_CALL*)();
 using DllKillFn = void(WT_CALL*)();
 using PluginCallback = void(WT_CALL*)();

@@ -51,7 +51,7 @@ struct SimHost::Impl {
 
   SimHost* owner = nullptr;
   SimConfig config;
-  std::array<HostEntry, kHostEntryCount> table{};
+  std::array<ServiceEntry, kServiceTableEntries> table{};
   double clock = 0.0;  // seconds of the day
   int frame = 0;
   std::vector<std::unique_ptr<SimObject>> objects;  // [0] the user's aircraft
@@ -89,35 +89,36 @@ struct SimHost::Impl {
   }
 
   template <std::size_t... I>
-  static std::array<HostEntry, sizeof...(I)> UnusedStubs(std::index_sequence<I...>) {
+  static std::array<ServiceEntry, sizeof...(I)> UnusedStubs(std::index_sequence<I...>) {
     return {&Unused<I>...};
   }
 
-  // The parameter's type checks that each entry has the signature the plug-in calls it with.
+  // The parameter's type checks that each entry has the signature the host offers.
   template <typename Fn>
-  void Set(std::size_t index, Fn function) {
-    table[index] = reinterpret_cast<HostEntry>(function);
+  void Set(std::size_t byteOffset, Fn function) {
+    table[ServiceEntryAt(byteOffset)] = reinterpret_cast<ServiceEntry>(function);
   }
 
   void FillTable() {
-    table = UnusedStubs(std::make_index_sequence<kHostEntryCount>{});
-    using namespace host_entry;
-    Set<HostCreateObjectFn>(kCreateObject, &CreateObject);
-    Set<HostDestroyObjectFn>(kDestroyObject, &DestroyObject);
-    Set<HostGetUserObjectFn>(kGetUserObject, &GetUserObject);
-    Set<HostGetPositionFn>(kGetPosition, &GetPosition);
-    Set<HostSetPositionFn>(kSetPosition, &SetPosition);
-    Set<HostGetOrientationFn>(kGetOrientation, &GetOrientation);
-    Set<HostSetOrientationFn>(kSetOrientation, &SetOrientation);
-    Set<HostSetSpeedFn>(kSetSpeed, &SetSpeed);
-    Set<HostPartFn>(kShowPart, &ShowPart);
-    Set<HostPartFn>(kHidePart, &HidePart);
-    Set<HostSetObjectNamesFn>(kSetObjectNames, &SetObjectNames);
-    Set<HostActivateObjectFn>(kActivateObject, &ActivateObject);
-    Set<HostOffsetPositionFn>(kOffsetPosition, &OffsetPositionEntry);
-    Set<HostOrientationBetweenFn>(kOrientationBetween, &OrientationBetweenEntry);
-    Set<HostShowMessageFn>(kShowMessage, &ShowMessage);
-    Set<HostGetTimeOfDayFn>(kGetTimeOfDay, &GetTimeOfDay);
+    table = UnusedStubs(std::make_index_sequence<kServiceTableEntries>{});
+    namespace at = service_offset;
+    namespace fn = service_signature;
+    Set<fn::CreateObject>(at::kCreateObject, &CreateObject);
+    Set<fn::DestroyObject>(at::kDestroyObject, &DestroyObject);
+    Set<fn::GetUserObject>(at::kGetUserObject, &GetUserObject);
+    Set<fn::GetPosition>(at::kGetPosition, &GetPosition);
+    Set<fn::SetPosition>(at::kSetPosition, &SetPosition);
+    Set<fn::GetOrientation>(at::kGetOrientation, &GetOrientation);
+    Set<fn::SetOrientation>(at::kSetOrientation, &SetOrientation);
+    Set<fn::SetSpeed>(at::kSetSpeed, &SetSpeed);
+    Set<fn::Part>(at::kShowPart, &ShowPart);
+    Set<fn::Part>(at::kHidePart, &HidePart);
+    Set<fn::SetObjectNames>(at::kSetObjectNames, &SetObjectNames);
+    Set<fn::ActivateObject>(at::kActivateObject, &ActivateObject);
+    Set<fn::OffsetPosition>(at::kOffsetPosition, &OffsetPositionEntry);
+    Set<fn::OrientationBetween>(at::kOrientationBetween, &OrientationBetweenEntry);
+    Set<fn::ShowMessage>(at::kShowMessage, &ShowMessage);
+    Set<fn::GetTimeOfDay>(at::kGetTimeOfDay, &GetTimeOfDay);
   }
 
   // --- trace and faults --------------------------------------------------
@@ -546,7 +547,7 @@ SimHost::~SimHost() {
 
 SimHost* SimHost::Current() { return Impl::current != nullptr ? Impl::current->owner : nullptr; }
 
-const HostEntry* SimHost::Table() const { return impl_->table.data(); }
+const ServiceEntry* SimHost::Table() const { return impl_->table.data(); }
 int32_t SimHost::ReferenceNumber() const { return impl_->config.referenceNumber; }
 void SimHost::BeginFrame(int frame) { impl_->frame = frame; }
 void SimHost::Advance(double stepSeconds) { impl_->Advance(stepSeconds); }

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "host/host_entries.h"
 #include "host/host_types.h"
 #include "sim/host/part_table.h"
+#include "sim/host/service_table.h"
 
 namespace sim {
 
@@ -89,7 +89,7 @@ class SimHost {
 
   // The 547-entry table for DLLInitPrivate. Entries the plug-in must not use
   // report a fault when called.
-  const HostEntry* Table() const;
+  const ServiceEntry* Table() const;
   int32_t ReferenceNumber() const;
 
   // Frame control: frame 0 is load and registration.

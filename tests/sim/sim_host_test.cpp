@@ -104,17 +104,19 @@ TEST(SimHostFaults, FaultKindsHaveExitCodesOfTheirOwn) {
 }
 
 TEST(SimHostFaults, EveryOtherEntryReportsItsOwnNumber) {
-  const std::set<std::size_t> used = {
-      host_entry::kCreateObject,   host_entry::kDestroyObject,      host_entry::kGetUserObject,
-      host_entry::kGetPosition,    host_entry::kSetPosition,        host_entry::kGetOrientation,
-      host_entry::kSetOrientation, host_entry::kSetSpeed,           host_entry::kShowPart,
-      host_entry::kHidePart,       host_entry::kSetObjectNames,     host_entry::kActivateObject,
-      host_entry::kOffsetPosition, host_entry::kOrientationBetween, host_entry::kShowMessage,
-      host_entry::kGetTimeOfDay};
+  namespace at = sim::service_offset;
+  std::set<std::size_t> used;
+  for (std::size_t offset :
+       {at::kCreateObject, at::kDestroyObject, at::kGetUserObject, at::kGetPosition, at::kSetPosition,
+        at::kGetOrientation, at::kSetOrientation, at::kSetSpeed, at::kShowPart, at::kHidePart,
+        at::kSetObjectNames, at::kActivateObject, at::kOffsetPosition, at::kOrientationBetween,
+        at::kShowMessage, at::kGetTimeOfDay}) {
+    used.insert(sim::ServiceEntryAt(offset));
+  }
   ASSERT_EQ(used.size(), 16u);
   Rig rig;
   std::size_t called = 0;
-  for (std::size_t entry = 0; entry < kHostEntryCount; ++entry) {
+  for (std::size_t entry = 0; entry < sim::kServiceTableEntries; ++entry) {
     ASSERT_NE(rig.host.Table()[entry], nullptr) << entry;
     if (used.count(entry) > 0) continue;
     rig.host.Table()[entry]();
