@@ -1,6 +1,7 @@
 #include "motion/arrival_sequence.h"
 
 #include "ground_fixture.h"
+#include "motion/sphere_reference.h"
 #include "motion/taxi_path_match.h"
 #include "traffic/traffic_slot.h"
 
@@ -23,30 +24,34 @@ class ArrivalTest : public SimFixture {
     return StartArrival(record_, object_, host_, paths_.Set(), "EDDL", current, kElevation);
   }
 
-  // The approach position for a start at `clock`, through the same host operation.
-  GeoPosition ExpectedApproach(double s, double theta0) {
-    const double sinT = std::sin(theta0);
-    const double cosT = std::cos(theta0);
-    const GeoPosition p0 =
-        host_.HostOffsetPosition({kRefLat, kRefLon, 0.0}, {15192.5 * cosT, 0.0, -15192.5 * sinT});
+  // Where the pattern puts an aircraft s seconds after its scheduled arrival,
+  // worked out on the reference sphere from the pattern's description: the
+  // abeam point 2.5 nm off the touchdown point to the right of the landing
+  // heading theta0, downwind on the reverse heading for 5 nm to the base turn,
+  // base back across for 2.5 nm to the final approach fix, then final on the
+  // landing heading, all at 168.805556 ft/s; 7000 ft above the airport at 0 s
+  // falling 16.66666 ft/s, 2500 ft at 270 s falling 13.88888 ft/s.
+  static GeoPosition ExpectedApproach(double s, double theta0) {
+    using sphere_reference::Degrees;
+    using sphere_reference::OnCourse;
+    const double landing = theta0 * 180.0 / sphere_reference::kPi;
+    const double nmAfter = (s < 180 ? s : s < 270 ? s - 180 : s - 270) * kSpeed / 6077.0;
+    const Degrees abeam = OnCourse(kRefLat / 3600.0, kRefLon / 3600.0, landing + 90.0, 2.5);
+    const Degrees baseTurn = OnCourse(abeam.lat, abeam.lon, landing + 180.0, 5.0);
+    const Degrees fix = OnCourse(baseTurn.lat, baseTurn.lon, landing - 90.0, 2.5);
+    Degrees at{};
+    double altitude = 0.0;
     if (s < 180) {
-      const double d = s * kSpeed;
-      GeoPosition p = host_.HostOffsetPosition(p0, {-d * sinT, 0.0, -d * cosT});
-      p.altitude = double{kElevation} + 7000.0 - s * 16.66666;
-      return p;
+      at = OnCourse(abeam.lat, abeam.lon, landing + 180.0, nmAfter);
+      altitude = double{kElevation} + 7000.0 - s * 16.66666;
+    } else if (s < 270) {
+      at = OnCourse(baseTurn.lat, baseTurn.lon, landing - 90.0, nmAfter);
+      altitude = double{kElevation} + 7000.0 - s * 16.66666;
+    } else {
+      at = OnCourse(fix.lat, fix.lon, landing, nmAfter);
+      altitude = double{kElevation} + 2500.0 - (s - 270) * 13.88888;
     }
-    const GeoPosition p1 = host_.HostOffsetPosition(p0, {-30385.0 * sinT, 0.0, -30385.0 * cosT});
-    if (s < 270) {
-      const double d = (s - 180) * kSpeed;
-      GeoPosition p = host_.HostOffsetPosition(p1, {-d * cosT, 0.0, d * sinT});
-      p.altitude = double{kElevation} + 7000.0 - s * 16.66666;
-      return p;
-    }
-    const GeoPosition p2 = host_.HostOffsetPosition(p1, {-15192.5 * cosT, 0.0, 15192.5 * sinT});
-    const double d = (s - 270) * kSpeed;
-    GeoPosition p = host_.HostOffsetPosition(p2, {d * sinT, 0.0, d * cosT});
-    p.altitude = double{kElevation} + 2500.0 - (s - 270) * 13.88888;
-    return p;
+    return GeoPosition{at.lat * 3600.0, at.lon * 3600.0, altitude};
   }
 
   void Step(uint32_t clock) {
@@ -88,7 +93,11 @@ TEST_F(ArrivalTest, ApproachStartPlacesOnThePatternByClock) {
     ASSERT_EQ(sets.size(), 1u);
     ASSERT_EQ(turns.size(), 1u);
     ASSERT_EQ(speeds.size(), 1u);
-    ExpectPosition(sets[0]["position"], ExpectedApproach(c.clock, theta0));
+    // The reference sphere and the host's agree to far below a foot (an arc-second is 101 ft).
+    const GeoPosition expected = ExpectedApproach(c.clock, theta0);
+    EXPECT_NEAR(sets[0]["position"][0].get<double>(), expected.latitude, 1e-6);
+    EXPECT_NEAR(sets[0]["position"][1].get<double>(), expected.longitude, 1e-6);
+    EXPECT_NEAR(sets[0]["position"][2].get<double>(), expected.altitude, 1e-9);
     ExpectOrientation(turns[0]["orientation"], c.orientation);
     EXPECT_EQ(speeds[0]["speed"].get<double>(), static_cast<double>(static_cast<float>(kSpeed)));
     EXPECT_EQ(record_.pathCode, 'A');
@@ -339,6 +348,42 @@ TEST_F(ArrivalTest, PathWithoutNodesStandsAtTheReferencePoint) {
     EXPECT_TRUE(CallNames(mark).empty());
     EXPECT_EQ(slot_.arrivalRunning, 1);
   }
+}
+
+// What the host is sent at each event, in order: a placement is always the
+// position, then the orientation, then the speed; a turn the orientation,
+// then the speed.
+TEST_F(ArrivalTest, EveryEventSendsItsCallsInOrder) {
+  paths_.Add("EDDL", 'A', 77, kRefLat, kRefLon, ThreeNodes());
+  using Names = std::vector<std::string>;
+  const Names placement = {"HostSetPosition", "HostSetOrientation", "HostSetSpeed"};
+  ASSERT_TRUE(Start(100));
+  EXPECT_EQ(CallNames(mark_), (Names{"HostOffsetPosition", "HostOffsetPosition", "HostSetPosition",
+                                     "HostSetOrientation", "HostSetSpeed"}));
+  slot_.arrivalRunning = 1;
+  const struct {
+    uint32_t clock;
+    Names calls;
+  } steps[] = {
+      {180, {"HostSetOrientation", "HostSetSpeed"}},                                               // base
+      {270, {"HostGetPosition", "HostOrientationBetween", "HostSetOrientation", "HostSetSpeed"}},  // final
+      {450, placement},                                                                     // touchdown at R
+      {551, {"HostGetPosition", "HostSetPosition", "HostSetOrientation", "HostSetSpeed"}},  // next node
+      {700, {"HostGetPosition", "HostSetPosition", "HostSetOrientation", "HostSetSpeed"}},  // last node
+      {800, {"HostGetPosition", "HostSetSpeed"}},                                           // the stop
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.clock);
+    const size_t mark = Mark();
+    Step(step.clock);
+    EXPECT_EQ(CallNames(mark), step.calls);
+  }
+  EXPECT_EQ(slot_.arrivalRunning, 0);
+
+  // Without a path: lifted over where it stands, the same three calls.
+  paths_.Clear();
+  EXPECT_FALSE(Start(100));
+  EXPECT_EQ(CallNames(mark_), placement);
 }
 
 TEST(ArrivalSegmentStartTest, SumsPlainTravelTimesBeforeTheNode) {

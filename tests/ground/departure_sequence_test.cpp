@@ -195,5 +195,46 @@ TEST_F(DepartureTest, NoPathAndPathWithoutNodes) {
   }
 }
 
+// What the host is sent at each event, in order: a placement is always the
+// position, then the orientation, then the speed.
+TEST_F(DepartureTest, EveryEventSendsItsCallsInOrder) {
+  paths_.Add("KSEA", 'D', 12, kRefLat, kRefLon, DepartureNodes());
+  using Names = std::vector<std::string>;
+  const Names placement = {"HostSetPosition", "HostSetOrientation", "HostSetSpeed"};
+  const Names nextNode = {"HostGetPosition", "HostSetPosition", "HostSetOrientation", "HostSetSpeed"};
+  ASSERT_TRUE(Start(0));
+  EXPECT_EQ(CallNames(mark_),
+            (Names{"HostOffsetPosition", "HostSetPosition", "HostSetOrientation", "HostSetSpeed"}));
+  slot_.departureRunning = 1;
+  // Nodes of 20 s, 20 s and 2000 / 168.805556 s, each with its 0.5 s margin.
+  const struct {
+    uint32_t clock;
+    Names calls;
+  } steps[] = {
+      {0, nextNode},                                 // the first node entered from where the start put it
+      {21, nextNode},                                // the second
+      {42, nextNode},                                // the third
+      {55, {"HostGetPosition", "HostSetSpeed"}},     // the path used up: speed 0
+      {56, {"HostSetOrientation", "HostSetSpeed"}},  // the climb-out
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.clock);
+    const size_t mark = Mark();
+    Step(step.clock);
+    EXPECT_EQ(CallNames(mark), step.calls);
+  }
+  EXPECT_EQ(slot_.departureRunning, 0);
+
+  // Placed on the climb-out at the start, and without a path: the same three calls.
+  EXPECT_FALSE(Start(100));
+  const Names names = CallNames(mark_);
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(Names(names.end() - 3, names.end()), placement);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "HostOffsetPosition"), 4);  // three nodes and the climb
+  paths_.Clear();
+  EXPECT_FALSE(Start(0));
+  EXPECT_EQ(CallNames(mark_), placement);
+}
+
 }  // namespace
 }  // namespace ground_test

@@ -1,11 +1,15 @@
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/airport_index.h"
 #include "data/icao_code.h"
 #include "ground_fixture.h"
 #include "motion/aircraft_object.h"
 #include "motion/route_geometry.h"
+#include "motion/sphere_reference.h"
 #include "plugin/traffic_manager.h"
 
 namespace ground_test {
@@ -25,6 +29,8 @@ class SlotUpdateTest : public SimFixture {
     paths_.Add("EDDL", 'A', 77, kRefLat, kRefLon, ThreeNodes());
     paths_.Add("EDDL", 'D', 77, kRefLat, kRefLon,
                {{0, 0.5, 300.0, 180003.0, 36004.0}, {0, 1.0, 300.0, 180010.0, 36016.0}});
+    // Flight 78 arrives on a path whose first node is of kind 1: a late start parks on it.
+    paths_.Add("EDDL", 'A', 78, kRefLat, kRefLon, ThreeNodes(1));
     manager_->taxiPaths = paths_.Records();
     manager_->BuildLookups();
   }
@@ -85,7 +91,7 @@ class SlotUpdateTest : public SimFixture {
 
   std::vector<std::string> PartCalls() {
     std::vector<std::string> out;
-    std::vector<Json> all = Trace();
+    const std::vector<Json>& all = Trace();
     for (size_t i = mark_; i < all.size(); ++i) {
       const std::string call = all[i].value("call", "");
       if (call == "HostShowPart") out.push_back("show " + all[i]["part"].get<std::string>());
@@ -131,9 +137,11 @@ TEST_F(SlotUpdateTest, PhaseByWindowClock) {
     RunAt(c.t);
     const TrafficSlot& slot = SlotAt0();
     const GroundSequence& record = Record();
-    const bool stopped = !Calls("HostSetSpeed", mark_).empty() &&
-                         Calls("HostSetSpeed", mark_).front()["speed"].get<double>() == 0.0 &&
-                         c.event == Event::kOver;
+    // The stop of a slot whose window is over comes first, right after the period time is read.
+    const std::vector<Json>& trace = Trace();
+    const bool stopped = trace.size() > mark_ + 1 && trace[mark_]["call"] == "HostGetTimeOfDay" &&
+                         trace[mark_ + 1]["call"] == "HostSetSpeed" &&
+                         trace[mark_ + 1]["speed"].get<double>() == 0.0;
     EXPECT_EQ(manager_->builtTime, c.event == Event::kOver ? 5000 - 900 : 5000);
     EXPECT_EQ(stopped, c.event == Event::kOver);
     EXPECT_EQ(record.sequenceKind, c.event == Event::kArrival ? 1 : c.event == Event::kDeparture ? 2 : 0);
@@ -322,23 +330,32 @@ TEST_F(SlotUpdateTest, RunningSequenceWaitsOnAFrameWithoutWindowClock) {
   EXPECT_EQ(manager_->builtTime, 5000);
 }
 
+// The leg advance sends the whole state, in order: names, the position the
+// last placement gave, the great-circle course from EDDL to KSEA, the speed.
 TEST_F(SlotUpdateTest, LegAdvanceSendsTheNewCourseFromTheLastPlacement) {
   TrafficSlot& slot = Use(Slot());
-  TrafficSlot expectedRoute = Slot();
-  CopyIcaoField(expectedRoute.departIcao, "EDDL");
-  CopyIcaoField(expectedRoute.arriveIcao, "KSEA");
-  ASSERT_TRUE(SetupRoute(expectedRoute, manager_->airportIndex, manager_->airportCount));
   RunAt(12 * kHour + 900);
-  EXPECT_EQ(CallNames(mark_).size() > 4, true);
+  EXPECT_EQ(CallNames(mark_),
+            (std::vector<std::string>{"HostGetTimeOfDay", "HostSetObjectNames", "HostSetPosition",
+                                      "HostSetOrientation", "HostSetSpeed", "HostHidePart", "HostHidePart",
+                                      "HostHidePart"}));
   const std::vector<Json> names = Calls("HostSetObjectNames", mark_);
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0]["names"], (Json::array({"N123", "N123"})));
   ExpectPosition(Calls("HostSetPosition", mark_).at(0)["position"], Slot().position);
-  ExpectOrientation(Calls("HostSetOrientation", mark_).at(0)["orientation"],
-                    {0.0, expectedRoute.routeCourse, 0.0});
+  // The airports as recorded: EDDL 51 deg 17 min N, 6 deg 46 min E; KSEA 47 deg 27 min N, 122 deg 18 min W.
+  const double eddl[2] = {51.0 + 17.0 / 60.0, 6.0 + 46.0 / 60.0};
+  const double ksea[2] = {47.0 + 27.0 / 60.0, -(122.0 + 18.0 / 60.0)};
+  const double courseDeg = sphere_reference::CourseDeg(eddl[0], eddl[1], ksea[0], ksea[1]);
+  const Json sent = Calls("HostSetOrientation", mark_).at(0)["orientation"];
+  EXPECT_EQ(sent[0].get<double>(), 0.0);
+  EXPECT_NEAR(sent[1].get<double>() * 180.0 / sphere_reference::kPi, courseDeg, 1e-9);
+  EXPECT_EQ(sent[2].get<double>(), 0.0);
   EXPECT_EQ(Calls("HostSetSpeed", mark_).at(0)["speed"].get<double>(), 750.0);
   EXPECT_EQ(slot.hostStale, 0);
-  EXPECT_DOUBLE_EQ(slot.routeDistance, expectedRoute.routeDistance);
+  EXPECT_NEAR(slot.routeDistance, sphere_reference::DistanceNm(eddl[0], eddl[1], ksea[0], ksea[1]), 1e-6);
+  EXPECT_NEAR(slot.departLatLon.latitude * 180.0 / sphere_reference::kPi, eddl[0], 1e-12);
+  EXPECT_NEAR(slot.departLatLon.longitude * 180.0 / sphere_reference::kPi, eddl[1], 1e-12);
 }
 
 TEST_F(SlotUpdateTest, LegAdvanceToAnUnknownAirportKeepsTheAircraftAsItIs) {
@@ -401,6 +418,95 @@ TEST_F(SlotUpdateTest, ResetGivesEverySlotAFreshRecord) {
   }
   RunAt(11 * kHour);
   EXPECT_EQ(manager_->groundSequences[1].sequenceKind, 0);
+}
+
+// The calls of one frame, by name, in order.
+using Names = std::vector<std::string>;
+
+// A departure on time is the departure's start and its first step, and
+// nothing of an arrival: at e = d the arrival is no longer due.
+TEST_F(SlotUpdateTest, ADepartureOnTimeStartsOnlyTheDeparture) {
+  Use(Slot());
+  RunAt(12 * kHour);
+  const Names expected = {
+      "HostGetTimeOfDay",                                          // the period time
+      "HostGetPosition",                                           // the starter reads where it is
+      "HostOffsetPosition",                                        // placed on the first node, 0 ft along
+      "HostSetPosition",    "HostSetOrientation", "HostSetSpeed",  // the start
+      "HostHidePart",       "HostHidePart",       "HostHidePart",  // wheels up: the step puts them down
+      "HostGetPosition",                                           // the first step
+      "HostSetPosition",    "HostSetOrientation", "HostSetSpeed",  // the first node entered
+  };
+  EXPECT_EQ(CallNames(mark_), expected);
+  EXPECT_EQ(Record().sequenceKind, 2);
+  EXPECT_EQ(SlotAt0().arrivalArmed, 1);
+  EXPECT_EQ(SlotAt0().departureRunning, 1);
+  EXPECT_EQ(SlotAt0().arrivalRunning, 0);
+}
+
+// The departure's clock is the seconds since the scheduled departure. The
+// first node (300 ft at 15 ft/s: 20 s and the 0.5 s margin) is left on the
+// first frame past 20.5 s, at 12:00:21; the second, as long, ends at 42 s with
+// speed 0, and the climb-out follows on the next frame.
+TEST_F(SlotUpdateTest, TheDepartureIsSteppedOnTheSecondsSinceItsScheduledTime) {
+  Use(Slot());
+  std::vector<std::pair<uint32_t, double>> speeds;  // seconds since the departure, speed sent
+  for (uint32_t s = 0; s <= 60; ++s) {
+    SCOPED_TRACE(s);
+    RunAt(12 * kHour + s);
+    if (s <= 43) {
+      EXPECT_EQ(Record().elapsed, s);  // not stepped after the climb-out
+    }
+    for (const Json& call : Calls("HostSetSpeed", mark_)) speeds.emplace_back(s, call["speed"].get<double>());
+  }
+  const double climb = double{168.805556f};
+  EXPECT_EQ(speeds, (std::vector<std::pair<uint32_t, double>>{
+                        {0, 0.0}, {0, 15.0}, {21, 15.0}, {42, 0.0}, {43, climb}}));
+  EXPECT_EQ(SlotAt0().departureRunning, 0);
+}
+
+// A late arrival start that stops on a node of kind 1 is parked there: placed
+// once and never stepped, however long the slot is updated after.
+TEST_F(SlotUpdateTest, AnArrivalParkedOnAKindOneNodeIsNeverStepped) {
+  TrafficSlot slot = Slot();
+  slot.flightNumber = 78;
+  Use(slot);
+  RunAt(11 * kHour + 600);
+  ASSERT_EQ(Record().sequenceKind, 1);
+  EXPECT_EQ(Record().segmentKind, 1);
+  EXPECT_EQ(SlotAt0().arrivalRunning, 1);
+  EXPECT_EQ(Calls("HostSetPosition", mark_).size(), 1u);  // the start's placement, no touchdown step
+  EXPECT_EQ(Calls("HostSetSpeed", mark_).size(), 1u);
+  for (uint32_t t = 11 * kHour + 601; t < 11 * kHour + 700; ++t) {
+    RunAt(t);
+    EXPECT_TRUE(Calls("HostSetPosition", mark_).empty()) << t;
+    EXPECT_TRUE(Calls("HostSetSpeed", mark_).empty()) << t;
+  }
+  EXPECT_EQ(Record().arrivalFirst, 1);
+}
+
+// A leg across the period's end that the placement pass left a period on
+// (arrival 00:30 stored as 24:30), in a plain window that starts after the
+// period's end (00:10 to 03:00): the arrival is brought back into the period
+// and starts on time.
+TEST_F(SlotUpdateTest, ALegAcrossThePeriodsEndArrivesInAWindowAfterIt) {
+  TrafficSlot slot = Slot();
+  slot.windowStart = 600;
+  slot.windowEnd = 3 * kHour;
+  slot.departTime = 23 * kHour;
+  slot.arriveTime = 24 * kHour + 1800;
+  slot.nextDepartTime = kHour + 1800;
+  Use(slot);
+  RunAt(1799);
+  EXPECT_EQ(Record().sequenceKind, 0);
+  EXPECT_EQ(SlotAt0().airborne, 1);
+  RunAt(1800);
+  EXPECT_EQ(Record().sequenceKind, 1);
+  EXPECT_EQ(Record().startElapsed, 0u);
+  EXPECT_EQ(SlotAt0().arrivalRunning, 1);
+  const std::vector<std::string> parts = PartCalls();
+  EXPECT_EQ(std::count(parts.begin(), parts.end(), "show gear_n"), 1);
+  EXPECT_EQ(manager_->builtTime, 5000);
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // The exports as a host sees them: loaded by name from the built plug-in.
+#include "plugin/plugin_records.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "host/host_entries.h"
-#include "plugin/plugin_records.h"
+#include "sim/host/sim_host.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -36,7 +42,8 @@ class PluginLibrary : public ::testing::Test {
 };
 
 TEST_F(PluginLibrary, ExportsAllFiveEntryPointsByName) {
-  for (const char* name : {"DLLGetSDKVersion", "DLLInit", "DLLInitPrivate", "DLLGetReferenceNumber", "DLLKill"}) {
+  for (const char* name :
+       {"DLLGetSDKVersion", "DLLInit", "DLLInitPrivate", "DLLGetReferenceNumber", "DLLKill"}) {
     EXPECT_NE(dlsym(handle_, name), nullptr) << name;
   }
   EXPECT_EQ(Export<GetIntFn>("DLLGetSDKVersion")(), 200);
@@ -88,6 +95,38 @@ TEST_F(PluginLibrary, InitWritesOnlyTheDocumentedBytes) {
   // Both callbacks are callable before the host table has arrived and reach no host.
   reinterpret_cast<void (*)()>(callbacks[1])();
   reinterpret_cast<void (*)()>(callbacks[6])();
+}
+
+// The frame callback at byte offset 24 runs a frame: it reads the user's
+// aircraft and the time of day. The one at byte offset 4 does nothing at all.
+TEST_F(PluginLibrary, TheFrameCallbackIsAtOffset24AndTheSpareOneAt4) {
+  std::array<unsigned char, 1024> info{};
+  std::array<void*, 16> callbacks{};
+  ASSERT_EQ(Export<InitFn>("DLLInit")(callbacks.data(), info.data()), 1);
+  sim::SimConfig config;
+  config.printFaults = false;
+  config.tracePath = ScratchDir("callbacks") + "/trace.jsonl";
+  std::vector<std::string> spare, frame;
+  {
+    sim::SimHost host(config);
+    Export<InitPrivateFn>("DLLInitPrivate")(host.Table(), host.ReferenceNumber());
+    host.BeginFrame(1);
+    reinterpret_cast<void (*)()>(callbacks[1])();
+    host.BeginFrame(2);
+    reinterpret_cast<void (*)()>(callbacks[6])();
+    host.FlushTrace();
+    std::ifstream in(config.tracePath);
+    for (std::string line; std::getline(in, line);) {
+      const nlohmann::json json = nlohmann::json::parse(line);
+      if (json["frame"] == 1) spare.push_back(json.value("call", "fault"));
+      if (json["frame"] == 2) frame.push_back(json.value("call", "fault"));
+    }
+    EXPECT_TRUE(host.Faults().empty());
+  }
+  EXPECT_TRUE(spare.empty());
+  ASSERT_GE(frame.size(), 4u);
+  EXPECT_EQ(frame[0], "HostGetUserObject");
+  EXPECT_EQ(frame[3], "HostGetTimeOfDay");
 }
 
 TEST_F(PluginLibrary, ReferenceNumberIsZeroUntilInitPrivateStoresIt) {

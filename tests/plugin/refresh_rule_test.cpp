@@ -131,4 +131,34 @@ TEST(RefreshRule, FlyingUserRebuildsOnTheFirstTickInANewCell) {
   }
 }
 
+// Each tick reads the user's aircraft, its orientation, then its position,
+// then the time of day, before anything else.
+TEST(RefreshRule, EveryTickReadsTheUsersOrientationBeforeItsPosition) {
+  sim::SimConfig config = At(kNoon);
+  config.tracePath = ScratchDir("user_pose") + "/trace.jsonl";
+  {
+    Rule rule(config);
+    rule.host.BeginFrame(1);
+    rule.Tick();  // rebuilds: reads the time once more to place the slots
+    rule.host.Advance(1.0);
+    rule.host.BeginFrame(2);
+    rule.Tick();
+  }
+  std::vector<std::string> frameOne, frameTwo;
+  std::ifstream in(config.tracePath);
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json json = nlohmann::json::parse(line);
+    if (!json.contains("call")) continue;
+    std::string call = json["call"].get<std::string>();
+    if (json.contains("object")) call += " " + std::to_string(json["object"].get<int>());
+    if (json["frame"] == 1) frameOne.push_back(call);
+    if (json["frame"] == 2) frameTwo.push_back(call);
+  }
+  const std::vector<std::string> pose = {"HostGetUserObject 0", "HostGetOrientation 0", "HostGetPosition 0",
+                                         "HostGetTimeOfDay"};
+  ASSERT_GE(frameOne.size(), pose.size());
+  EXPECT_EQ(std::vector<std::string>(frameOne.begin(), frameOne.begin() + 4), pose);
+  EXPECT_EQ(frameTwo, pose);  // no traffic in an empty world: the tick is the pose and the clock
+}
+
 }  // namespace

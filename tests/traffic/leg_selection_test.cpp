@@ -96,6 +96,32 @@ TEST(SelectLeg, PicksTheLegInTheAirAndItsSuccessor) {
   }
 }
 
+// A leg that departs before the previous leg's arrival is moved on by a
+// period before it is tested. Here the second leg, 23:00 to 01:00, departs
+// before the first arrives at 23:30: moved on, it starts a day later than it
+// ends, so it holds no time at all and the first leg keeps its hold on 23:20.
+TEST(SelectLeg, ALegDepartingBeforeThePreviousArrivalIsMovedOnAPeriod) {
+  PlanList plans;
+  plans.Add(4, {{72000, 84600, "LATE", 310, 401}, {82800, 3600, "NITE", 320, 402}});
+  const struct {
+    const char* name;
+    uint32_t t;
+    Expected e;
+  } cases[] = {
+      {"23:20, inside both as they are stored",
+       84000,
+       {72000, 84600, "NITE", "LATE", 310, 401, "NITE", 82800, 3600, 320, 402}},
+      {"23:40, inside the second leg as it is stored", 85200, kNoLeg},
+      {"00:30, inside the second leg as it is stored", 1800, kNoLeg},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrafficSlot slot;
+    EXPECT_EQ(SelectLeg(plans.Find(4), c.t, slot), kPlanFound);
+    ExpectLegs(slot, c.e);
+  }
+}
+
 TEST(SelectLeg, CopiesPlanFieldsAndTerminatesAnEightCharacterTail) {
   PlanList plans;
   plans.Add(5, {{100, 200, "ZZZZ", 1, 2}}, 7, "ABCDEFGH");

@@ -237,6 +237,26 @@ TEST(PlaceSlots, AnOverLegIsPlacedOnTheFollowingOneAndThenRestored) {
   EXPECT_EQ(placed.sim.Objects().size(), 3u);
 }
 
+// 18:45:00 is the first leg's arrival time: the leg is over only after it.
+// At that second slot kAdvanced is placed on its current leg, whose cruise
+// (26100 s at 480 kt) has run past the route's end, so at EGLL at FL350; one
+// second later it is placed on the following leg, at KJFK at FL370 (that leg
+// departs at 20:37:30).
+TEST(PlaceSlots, AtTheArrivalSecondTheLegIsNotYetOver) {
+  {
+    Placed placed(67500);
+    const TrafficSlot& slot = placed.Slot(kAdvanced);
+    ASSERT_NE(slot.hostBlock, nullptr);
+    ExpectCruisePoint(slot, kEgll, kKjfk, 0.0, 35000.0);
+  }
+  {
+    Placed placed(67501);
+    const TrafficSlot& slot = placed.Slot(kAdvanced);
+    ASSERT_NE(slot.hostBlock, nullptr);
+    ExpectCruisePoint(slot, kKjfk, kEgll, 0.0, 37000.0);
+  }
+}
+
 TEST(PlaceSlots, ALegAcrossMidnightIsFlownOnAfterIt) {
   Placed placed(1800);  // 00:30: 13050 s of cruise since 20:37:30
   const TrafficSlot& across = placed.Slot(kAcrossMidnight);

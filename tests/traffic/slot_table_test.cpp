@@ -101,6 +101,24 @@ TEST_F(SlotTableTest, SlotsTakeTheirWindowAndTheirLegFromTheEntryStart) {
   EXPECT_STREQ(noPlan.tailNumber, "");
 }
 
+// The leg is chosen by the entry's start as the file holds it, not by the
+// slot's window start a second later: both bounds of a leg are strict.
+TEST_F(SlotTableTest, AnEntryStartingOnALegsDepartureTakesNoLeg) {
+  plans.Add(8, {{1350, 8100, "EDDF", 300, 81}});  // departs exactly at the entry's start
+  plans.Add(9, {{100, 2026, "LSZH", 300, 91}});   // arrives one second after it
+  plans.Add(10, {{2024, 5000, "LOWW", 300, 101}});
+  manager.flightPlans = plans.records();
+  cells.Add(5, 5, {{8, 1350, 8100}, {9, 2025, 8100}, {10, 2025, 8100}});
+  Expand(5, 5);
+  ASSERT_EQ(manager.SlotCount(), 3);
+  EXPECT_EQ(manager.slots[0].windowStart, 1351u);
+  EXPECT_STREQ(manager.slots[0].arriveIcao, "");
+  EXPECT_EQ(manager.slots[0].departTime, 0u);
+  EXPECT_STREQ(manager.slots[1].arriveIcao, "LSZH");
+  EXPECT_EQ(manager.slots[1].arriveTime, 2026u);
+  EXPECT_STREQ(manager.slots[2].arriveIcao, "LOWW");
+}
+
 TEST_F(SlotTableTest, EveryExpansionStartsFromAnEmptyTable) {
   cells.Add(5, 5, {{7, 2025, 8100}, {7, 2025, 8100}});
   Expand(5, 5);
