@@ -14,8 +14,11 @@ struct AxisCase {
   bool negativeZeroMinutes;
 };
 
-// The expected float is what the exact value rounds to in single precision.
-float ExpectedMinutes(double degrees) { return static_cast<float>(std::fmod(degrees, 1.0) * 60.0); }
+// Minutes worked out exactly (with rationals, away from the code) and rounded to the nearest float:
+// 5278701 x 90 / 10001750 = 47.4999965006... degrees: 29.9997900367... minutes;
+constexpr float kMinutesOf5278701 = 0x1.dfff24p+4f;  // 29.99979019165039
+// 2147483647 x 360 / 2^32 = 179.9999999161... degrees: 59.9999949708... minutes.
+constexpr float kMinutesOfInt32Max = 0x1.dffffep+5f;  // 59.999996185302734
 
 TEST(ConvertCoordinates, LatitudeCases) {
   const AxisCase cases[] = {
@@ -23,7 +26,7 @@ TEST(ConvertCoordinates, LatitudeCases) {
       {"45 south", -10001750 / 2, -45, 0.0f, true},
       {"equator", 0, 0, 0.0f, false},
       {"south pole", -10001750, -90, 0.0f, true},
-      {"47.5 north", 5278701, 47, ExpectedMinutes(5278701 * 90.0 / 10001750.0), false},
+      {"47.5 north", 5278701, 47, kMinutesOf5278701, false},
   };
   for (const AxisCase& c : cases) {
     const DegreesMinutes r = ConvertCoordinates(c.raw, 0);
@@ -38,7 +41,7 @@ TEST(ConvertCoordinates, LongitudeCases) {
   const AxisCase cases[] = {
       {"180 west", INT32_MIN, -180, 0.0f, true},
       {"90 east", 1073741824, 90, 0.0f, false},
-      {"largest raw", INT32_MAX, 179, ExpectedMinutes(INT32_MAX * 360.0 / 4294967296.0), false},
+      {"largest raw", INT32_MAX, 179, kMinutesOfInt32Max, false},
       {"just below 10 east rounds to 10", justBelowTen, 10, 0.0f, false},
       {"just above 10 west rounds to 10", -justBelowTen, -10, 0.0f, false},
   };

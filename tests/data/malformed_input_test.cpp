@@ -31,39 +31,40 @@ struct TrafficCase {
   const char* reason;  // start of the failure reason
   int aircraft;        // aircraft linked
   int plans;           // flight plans linked
+  int cells;           // cell schedules linked: one whose head was read stays
 };
 
 TEST(MalformedTrafficFile, BadSizesAndCountsAreReadErrors) {
   const std::string longTitle(104, 'T');
   const TrafficCase cases[] = {
       {"aircraft size below head", [](bgl::TrafficFile& f) { f.aircraft[1].recordSize = 9; },
-       DataSection::kAircraft, 1, "record size 9 is below the 10-byte head", 1, 0},
+       DataSection::kAircraft, 1, "record size 9 is below the 10-byte head", 1, 0, 0},
       {"aircraft size whose low 16 bits are below the head",
        [](bgl::TrafficFile& f) { f.aircraft[0].recordSize = 0x10005; }, DataSection::kAircraft, 0,
-       "record size 5 is below", 0, 0},
+       "record size 5 is below", 0, 0, 0},
       {"title of 104 characters", [&](bgl::TrafficFile& f) { f.aircraft[1].title = longTitle; },
-       DataSection::kAircraft, 1, "title longer than 103 characters", 1, 0},
+       DataSection::kAircraft, 1, "title longer than 103 characters", 1, 0, 0},
       {"title without NUL in its record",
        [](bgl::TrafficFile& f) { f.aircraft[0].recordSize = 10 + 14; },  // "Boeing 737-800" without its NUL
-       DataSection::kAircraft, 0, "title has no NUL within its record", 0, 0},
+       DataSection::kAircraft, 0, "title has no NUL within its record", 0, 0, 0},
       {"title size beyond the file", [](bgl::TrafficFile& f) { f.aircraft[1].recordSize = 0xFFFF; },
-       DataSection::kAircraft, 1, "short read", 1, 0},
+       DataSection::kAircraft, 1, "short read", 1, 0, 0},
       {"plan size below head", [](bgl::TrafficFile& f) { f.flightPlans[1].recordSize = 21; },
-       DataSection::kFlightPlans, 1, "record size 21 is below the 22-byte head", 2, 1},
+       DataSection::kFlightPlans, 1, "record size 21 is below the 22-byte head", 2, 1, 0},
       {"plan size of 4 GB", [](bgl::TrafficFile& f) { f.flightPlans[0].recordSize = 0xFFFFFFFF; },
-       DataSection::kFlightPlans, 0, "short read", 2, 1},
+       DataSection::kFlightPlans, 0, "short read", 2, 1, 0},
       {"cell size below head", [](bgl::TrafficFile& f) { f.cellSchedules[0].recordSize = 7; },
-       DataSection::kCellSchedules, 0, "record size 7 is below the 8-byte head", 2, 3},
+       DataSection::kCellSchedules, 0, "record size 7 is below the 8-byte head", 2, 3, 0},
       {"cell size of 4 GB", [](bgl::TrafficFile& f) { f.cellSchedules[1].recordSize = 0xFFFFFFFF; },
-       DataSection::kCellSchedules, 1, "short read", 2, 3},
+       DataSection::kCellSchedules, 1, "short read", 2, 3, 2},
       {"airport count of 4 G", [](bgl::TrafficFile& f) { f.airportSection.recordCount = 0xFFFFFFFF; },
-       DataSection::kAirports, -1, "short read: 68719476720 bytes wanted", 0, 0},
+       DataSection::kAirports, -1, "short read: 68719476720 bytes wanted", 0, 0, 0},
       {"aircraft count of 4 G", [](bgl::TrafficFile& f) { f.aircraftSection.recordCount = 0xFFFFFFFF; },
-       DataSection::kAircraft, 2, "", 2, 0},
+       DataSection::kAircraft, 2, "", 2, 0, 0},
       {"plan count of 4 G", [](bgl::TrafficFile& f) { f.planSection.recordCount = 0xFFFFFFFF; },
-       DataSection::kFlightPlans, 3, "", 2, 3},
+       DataSection::kFlightPlans, 3, "", 2, 3, 0},
       {"section header past the end", [](bgl::TrafficFile& f) { f.planSection.headerPosition = 0xFFFFFFF0; },
-       DataSection::kFlightPlans, -1, "short read: 8 bytes wanted, 0 left", 2, 0},
+       DataSection::kFlightPlans, -1, "short read: 8 bytes wanted, 0 left", 2, 0, 0},
   };
   for (const TrafficCase& c : cases) {
     bgl::TrafficFile f = fixture::SmallTraffic();
@@ -77,7 +78,7 @@ TEST(MalformedTrafficFile, BadSizesAndCountsAreReadErrors) {
     EXPECT_EQ(report.failure.reason.rfind(c.reason, 0), 0u) << c.name << ": " << report.failure.reason;
     EXPECT_EQ(Length(lists.aircraft), c.aircraft) << c.name;
     EXPECT_EQ(Length(lists.flightPlans), c.plans) << c.name;
-    EXPECT_EQ(lists.cellSchedules.empty() || c.section == DataSection::kCellSchedules, true) << c.name;
+    EXPECT_EQ(Length(lists.cellSchedules), c.cells) << c.name;
     ExpectBoundedMemory(lists, bytes.size(), c.name);
     for (const AircraftRecord& a : lists.aircraft) EXPECT_EQ(a.title[sizeof(a.title) - 1], '\0') << c.name;
   }

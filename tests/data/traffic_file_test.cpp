@@ -86,7 +86,8 @@ TEST(LoadTrafficFile, ReadsEveryRecordInFileOrder) {
   ASSERT_EQ(Length(cell->Entries()), 2);
   EXPECT_EQ(Nth(cell->Entries(), 1)->planId, 11u);
   EXPECT_EQ(Nth(cell->Entries(), 1)->WindowStart(), 7204u);
-  EXPECT_EQ(Nth(cell->Entries(), 1)->WindowEnd(), UnpackScheduleTime(bgl::PackScheduleTime(600, 6)));
+  // 600 s packs to the nearest 1/8192 of a day, 57 (56.9), which unpacks to (57 x 86400 + 4096) / 8192 = 601.
+  EXPECT_EQ(Nth(cell->Entries(), 1)->WindowEnd(), 601u);
 
   EXPECT_TRUE(l.report.indexRead);
   EXPECT_EQ(l.report.index.dataCount, 4u);

@@ -74,4 +74,18 @@ inline Degrees OnCourse(double lat1, double lon1, double courseDeg, double dista
                     std::cos(d) * a.z + std::sin(d) * t.z});
 }
 
+// Signed distance in nautical miles of (lat, lon) from the great circle that
+// leaves (lat1, lon1) on courseDeg, positive to the right of that course.
+inline double CrossTrackNm(double lat1, double lon1, double courseDeg, double lat, double lon) {
+  const double la = lat1 * kPi / 180, lo = lon1 * kPi / 180, c = courseDeg * kPi / 180;
+  const Vec a = FromDegrees(lat1, lon1);
+  const Vec north{-std::sin(la) * std::cos(lo), -std::sin(la) * std::sin(lo), std::cos(la)};
+  const Vec east{-std::sin(lo), std::cos(lo), 0.0};
+  const Vec t{std::cos(c) * north.x + std::sin(c) * east.x, std::cos(c) * north.y + std::sin(c) * east.y,
+              std::cos(c) * north.z + std::sin(c) * east.z};
+  // The circle's pole on the right-hand side: t x a.
+  const Vec pole{t.y * a.z - t.z * a.y, t.z * a.x - t.x * a.z, t.x * a.y - t.y * a.x};
+  return std::asin(Dot(FromDegrees(lat, lon), pole)) * 180.0 / kPi * 60.0;
+}
+
 }  // namespace sphere_reference
