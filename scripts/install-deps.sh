@@ -3,8 +3,10 @@
 #   install-deps.sh build    the native build and wendrel-sim
 #   install-deps.sh package  also the Windows cross compiler and cmark-gfm (the
 #                            release's HTML pages): scripts/package.sh
-#   install-deps.sh test     everything the tests need: the package's and Wine
-#                            and Chromium (the replay page's tests)
+#   install-deps.sh test     everything the tests need: the package's, the
+#                            posix-thread cross compiler and GoogleTest's sources
+#                            (the suites built for Windows), Wine and Chromium
+#                            (the replay page's tests)
 # As root it installs with apt-get; otherwise it uses sudo when there is one,
 # or names the packages to install and fails.
 set -euo pipefail
@@ -20,7 +22,7 @@ if [ "$mode" = package ] || [ "$mode" = test ]; then
   want g++-mingw-w64-i686 binutils-mingw-w64-i686 cmark-gfm
 fi
 if [ "$mode" = test ]; then
-  want wine chromium unzip
+  want g++-mingw-w64-i686-posix googletest wine chromium unzip
   if ! dpkg --print-foreign-architectures | grep -qx i386 || ! have_pkg wine32:i386; then
     need+=("wine32:i386")
   fi

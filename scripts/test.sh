@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native build under AddressSanitizer
 # and UndefinedBehaviorSanitizer, the 32-bit Windows build with the release
-# package (scripts/package.sh), and the checks of both under Wine.
+# package (scripts/package.sh), the GoogleTest suites built for Windows, and
+# the checks of the Windows build and those suites under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh" test
@@ -9,9 +10,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 native="$top/build/native"
 windows="$top/build/windows"
+windows_tests="$top/build/windows-tests"
 "$top/scripts/package.sh"
+# The suites for Windows, with the posix-thread compiler GoogleTest needs.
+cmake -S "$top" -B "$windows_tests" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWT_WINDOWS_TESTS=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686-posix.cmake" >/dev/null
+cmake --build "$windows_tests"
 cmake -S "$top" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWT_SANITIZE=ON \
-  -DWT_WINDOWS_BUILD_DIR="$windows" >/dev/null
+  -DWT_WINDOWS_BUILD_DIR="$windows" -DWT_WINDOWS_TEST_DIR="$windows_tests" >/dev/null
 cmake --build "$native"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1

@@ -25,7 +25,36 @@ int64_t Ulps(double a, double b) {
   return x > y ? x - y : y - x;
 }
 
-TEST(PortableMath, WithinAFewUlpsOfTheLibraryOverTheAnglesTheToolsPass) {
+// Sine and cosine of x as exact as a double allows: x is reduced by the
+// nearest multiple k of pi/2 with pi/2 in three parts (fdlibm's: the first two
+// of 33 bits, so that k times each is exact), which keeps every digit of the
+// remainder even next to a multiple of pi/2, and the library is asked only
+// for the remainder, |r| <= pi/4, where every library is good to an ulp. (The
+// x87 sine that a 32-bit Windows runtime uses reduces with a 66-bit pi and is
+// dozens of ulps off near the multiples of pi.)
+struct SinCos {
+  double sin, cos;
+};
+SinCos ReferenceSinCos(double x) {
+  constexpr double kPio2Head = 1.57079632673412561417e+00;
+  constexpr double kPio2Middle = 6.07710050630396597660e-11;
+  constexpr double kPio2Tail = 2.02226624879595063154e-21;
+  const double k = std::nearbyint(x * (2.0 / kPi));
+  const double r = ((x - k * kPio2Head) - k * kPio2Middle) - k * kPio2Tail;
+  const double s = std::sin(r), c = std::cos(r);
+  switch ((static_cast<int64_t>(k) % 4 + 4) % 4) {
+    case 0:
+      return {s, c};
+    case 1:
+      return {c, -s};
+    case 2:
+      return {-s, -c};
+    default:
+      return {-c, s};
+  }
+}
+
+TEST(PortableMath, WithinAFewUlpsOfExactOverTheAnglesTheToolsPass) {
   struct Range {
     double from, to;
   };
@@ -35,8 +64,9 @@ TEST(PortableMath, WithinAFewUlpsOfTheLibraryOverTheAnglesTheToolsPass) {
     std::uniform_real_distribution<double> angle(range.from, range.to);
     for (int i = 0; i < 20000; ++i) {
       const double x = angle(random);
-      ASSERT_LE(Ulps(portable::Sin(x), std::sin(x)), 3) << x;
-      ASSERT_LE(Ulps(portable::Cos(x), std::cos(x)), 3) << x;
+      const SinCos reference = ReferenceSinCos(x);
+      ASSERT_LE(Ulps(portable::Sin(x), reference.sin), 3) << x;
+      ASSERT_LE(Ulps(portable::Cos(x), reference.cos), 3) << x;
     }
   }
   std::uniform_real_distribution<double> coordinate(-3.0, 3.0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -61,7 +62,7 @@ class AirportIndex : public ::testing::Test {
 
   int Find(const char* code, AirportRecord** found) const {
     char key[8] = {};
-    std::strncpy(key, code, 4);
+    std::memcpy(key, code, std::min<std::size_t>(std::strlen(code), 4));
     return FindAirport(key, database->airportIndex, database->airportCount, found);
   }
 

@@ -11,6 +11,7 @@
 
 #include "data/data_fixtures.h"
 #include "host/host_services.h"
+#include "test_support/text_mode.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST(LoadTaxiFile, MissingFileWritesTheErrorFileAndOneMessage) {
   std::ifstream error(dir + "/__DDEBUG_TP.txt", std::ios::binary);
   std::stringstream text;
   text << error.rdbuf();
-  EXPECT_EQ(text.str(), "ERR_UNABLE_TO_OPEN_FILE!\n");
+  EXPECT_EQ(text.str(), AsTextFile("ERR_UNABLE_TO_OPEN_FILE!\n"));  // CR LF on Windows
 }
 
 TEST(LoadTaxiFile, ShortHeaderOrSectionHeaderGivesNoPaths) {

@@ -14,6 +14,7 @@
 #include "data/records.h"
 #include "data/section_index.h"
 #include "test_support/scratch_dir.h"
+#include "test_support/text_mode.h"
 #include "traffic/traffic_slot.h"
 
 namespace fs = std::filesystem;
@@ -26,11 +27,17 @@ class DumpFolder : public ::testing::Test {
   void SetUp() override { dir_ = ScratchDir("diag"); }
 
   std::string Dir() const { return dir_.string(); }
+  // The text of a troubleshooting file, its lines ending in '\n'. The file
+  // itself must end its lines as this platform's text files do (CR LF on
+  // Windows, LF elsewhere).
   std::string Read(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = FromTextFile(bytes.str());
+    EXPECT_EQ(AsTextFile(text), bytes.str())
+        << name << " does not end its lines as this platform's text files";
+    return text;
   }
   bool Exists(const std::string& name) const { return fs::exists(dir_ / name); }
 

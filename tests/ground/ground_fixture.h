@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -115,17 +116,15 @@ class SimFixture : public ::testing::Test {
   // Every trace line so far; the lines are read and parsed once, as the trace grows.
   const std::vector<Json>& Trace() {
     sim_->FlushTrace();
-    if (!traceIn_.is_open()) traceIn_.open(tracePath_, std::ios::binary);
-    traceIn_.clear();
-    std::string line;
-    while (std::getline(traceIn_, line)) {
-      if (traceIn_.eof()) {  // a line not yet finished: read it again next time
-        traceIn_.clear();
-        traceIn_.seekg(-static_cast<std::streamoff>(line.size()), std::ios::cur);
-        break;
-      }
-      if (!line.empty()) traceLines_.push_back(Json::parse(line));
+    std::ifstream in(tracePath_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(traceRead_));
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::size_t from = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', from)) {
+      if (end > from) traceLines_.push_back(Json::parse(text.substr(from, end - from)));
+      from = end + 1;
     }
+    traceRead_ += from;  // a line not yet finished is read again next time
     return traceLines_;
   }
   size_t Mark() { return Trace().size(); }
@@ -157,7 +156,7 @@ class SimFixture : public ::testing::Test {
   std::unique_ptr<sim::SimHost> sim_;
   HostServices host_;
   std::string tracePath_;
-  std::ifstream traceIn_;
+  std::size_t traceRead_ = 0;  // bytes of the trace parsed into traceLines_
   std::vector<Json> traceLines_;
   std::vector<void*> blocks_;
 };

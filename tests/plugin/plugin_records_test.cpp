@@ -1,7 +1,8 @@
-// The exports as a host sees them: loaded by name from the built plug-in.
+// The exports as a host sees them: the built plug-in loaded by file name, its
+// five exports found by their undecorated names (sim/cli/plugin_library.h,
+// as wendrel-sim loads it: dlopen natively, LoadLibrary on Windows).
 #include "plugin/plugin_records.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,40 +14,31 @@
 #include <vector>
 
 #include "host/host_entries.h"
+#include "sim/cli/plugin_library.h"
 #include "sim/host/sim_host.h"
 #include "test_support/scratch_dir.h"
 
 namespace {
 
-using GetIntFn = int32_t (*)();
-using InitFn = int32_t (*)(void*, void*);
-using InitPrivateFn = int32_t (*)(const HostEntry*, int32_t);
-using KillFn = void (*)();
+using Callback = void(WT_CALL*)();
 
 class PluginLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
-    handle_ = dlopen(WT_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle_, nullptr) << dlerror();
+    std::string error;
+    ASSERT_TRUE(library_.Load(WT_PLUGIN_PATH, &error)) << error;
   }
   void TearDown() override {
-    if (handle_ != nullptr) dlclose(handle_);
+    std::string error;
+    EXPECT_TRUE(library_.Unload(&error)) << error;
   }
-  template <typename Fn>
-  Fn Export(const char* name) {
-    void* symbol = dlsym(handle_, name);
-    EXPECT_NE(symbol, nullptr) << name;
-    return reinterpret_cast<Fn>(symbol);
-  }
-  void* handle_ = nullptr;
+  const sim::PluginExports& Exports() const { return library_.Exports(); }
+  sim::PluginLibrary library_;
 };
 
 TEST_F(PluginLibrary, ExportsAllFiveEntryPointsByName) {
-  for (const char* name :
-       {"DLLGetSDKVersion", "DLLInit", "DLLInitPrivate", "DLLGetReferenceNumber", "DLLKill"}) {
-    EXPECT_NE(dlsym(handle_, name), nullptr) << name;
-  }
-  EXPECT_EQ(Export<GetIntFn>("DLLGetSDKVersion")(), 200);
+  // Load() has found all five: DLLGetSDKVersion, DLLInit, DLLInitPrivate, DLLGetReferenceNumber, DLLKill.
+  EXPECT_EQ(Exports().getSdkVersion(), 200);
 }
 
 TEST_F(PluginLibrary, InitWritesOnlyTheDocumentedBytes) {
@@ -57,7 +49,7 @@ TEST_F(PluginLibrary, InitWritesOnlyTheDocumentedBytes) {
   for (auto& slot : callbacks) slot = reinterpret_cast<void*>(uintptr_t{0x5A5A5A5A});
   const auto callbacksBefore = callbacks;
 
-  EXPECT_EQ(Export<InitFn>("DLLInit")(callbacks.data(), info.data()), 1);
+  EXPECT_EQ(Exports().init(callbacks.data(), info.data()), 1);
 
   struct Text {
     std::size_t offset;
@@ -93,8 +85,8 @@ TEST_F(PluginLibrary, InitWritesOnlyTheDocumentedBytes) {
     }
   }
   // Both callbacks are callable before the host table has arrived and reach no host.
-  reinterpret_cast<void (*)()>(callbacks[1])();
-  reinterpret_cast<void (*)()>(callbacks[6])();
+  reinterpret_cast<Callback>(callbacks[1])();
+  reinterpret_cast<Callback>(callbacks[6])();
 }
 
 // The frame callback at byte offset 24 runs a frame: it reads the user's
@@ -102,18 +94,18 @@ TEST_F(PluginLibrary, InitWritesOnlyTheDocumentedBytes) {
 TEST_F(PluginLibrary, TheFrameCallbackIsAtOffset24AndTheSpareOneAt4) {
   std::array<unsigned char, 1024> info{};
   std::array<void*, 16> callbacks{};
-  ASSERT_EQ(Export<InitFn>("DLLInit")(callbacks.data(), info.data()), 1);
+  ASSERT_EQ(Exports().init(callbacks.data(), info.data()), 1);
   sim::SimConfig config;
   config.printFaults = false;
   config.tracePath = ScratchDir("callbacks") + "/trace.jsonl";
   std::vector<std::string> spare, frame;
   {
     sim::SimHost host(config);
-    Export<InitPrivateFn>("DLLInitPrivate")(host.Table(), host.ReferenceNumber());
+    Exports().initPrivate(host.Table(), host.ReferenceNumber());
     host.BeginFrame(1);
-    reinterpret_cast<void (*)()>(callbacks[1])();
+    reinterpret_cast<Callback>(callbacks[1])();
     host.BeginFrame(2);
-    reinterpret_cast<void (*)()>(callbacks[6])();
+    reinterpret_cast<Callback>(callbacks[6])();
     host.FlushTrace();
     std::ifstream in(config.tracePath);
     for (std::string line; std::getline(in, line);) {
@@ -130,12 +122,12 @@ TEST_F(PluginLibrary, TheFrameCallbackIsAtOffset24AndTheSpareOneAt4) {
 }
 
 TEST_F(PluginLibrary, ReferenceNumberIsZeroUntilInitPrivateStoresIt) {
-  EXPECT_EQ(Export<GetIntFn>("DLLGetReferenceNumber")(), 0);
+  EXPECT_EQ(Exports().getReferenceNumber(), 0);
   std::array<HostEntry, kHostEntryCount> table{};  // an empty host: nothing must be called
-  EXPECT_EQ(Export<InitPrivateFn>("DLLInitPrivate")(table.data(), 4711), 4711);
-  EXPECT_EQ(Export<GetIntFn>("DLLGetReferenceNumber")(), 4711);
-  Export<KillFn>("DLLKill")();
-  EXPECT_EQ(Export<GetIntFn>("DLLGetReferenceNumber")(), 4711);
+  EXPECT_EQ(Exports().initPrivate(table.data(), 4711), 4711);
+  EXPECT_EQ(Exports().getReferenceNumber(), 4711);
+  Exports().kill();
+  EXPECT_EQ(Exports().getReferenceNumber(), 4711);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #   wine_check.sh eh-probe  WINDOWS_BIN
 #   wine_check.sh sim-runs  WINDOWS_BIN ROOT
 #   wine_check.sh traces    WINDOWS_BIN ROOT NATIVE_SIM TRACE_COMPARE WORKDIR
+#   wine_check.sh unit      SUITE.exe FOLDER   (a GoogleTest suite, run in FOLDER)
+# Each check passes by its exit status, never by what it prints.
 set -euo pipefail
 what=$1
 bin=$2
@@ -36,6 +38,7 @@ case "$what" in
     root=$3
     out=$(cd "$bin" && wine wendrel-sim.exe --root "$(winpath "$root")" --time 12:00 --duration 20m --strict)
     printf '%s\n' "$out"
+    grep -q 'DLLInit' <<< "$out" || { echo "the summary does not show the plug-in registered (DLLInit)"; exit 1; }
     ;;
   traces)
     root=$3 native=$4 compare=$5 work=$6
@@ -44,6 +47,10 @@ case "$what" in
     "$native" --root "$root" "${args[@]}" --trace "$work/native.jsonl" > "$work/native.txt"
     (cd "$bin" && wine wendrel-sim.exe --root "$(winpath "$root")" "${args[@]}" --trace "$(winpath "$work/wine.jsonl")") > "$work/wine.txt"
     "$compare" "$work/native.jsonl" "$work/wine.jsonl"
+    ;;
+  unit)
+    suite=$2 folder=$3
+    cd "$folder" && wine "$suite" --gtest_brief=1
     ;;
   *)
     echo "unknown check: $what"; exit 2 ;;
