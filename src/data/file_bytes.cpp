@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 
+#include "data/file_format.h"
 #include "data/opened_file.h"
 
 FileBytes ReadFileBytes(const std::string& path) {
@@ -11,6 +12,11 @@ FileBytes ReadFileBytes(const std::string& path) {
   if (!opened.Opened()) return file;
   file.opened = true;
   if (!opened.Size()) return file;
+  file.size = *opened.Size();
+  if (*opened.Size() > kMaxDataFileBytes) {
+    file.tooLarge = true;
+    return file;
+  }
   if (*opened.Size() > SIZE_MAX) throw std::bad_alloc();
   file.bytes.resize(static_cast<std::size_t>(*opened.Size()));
   file.bytes.resize(std::fread(file.bytes.data(), 1, file.bytes.size(), opened.Stream()));

@@ -20,6 +20,10 @@ inline constexpr uint32_t kFirstSectionOffset = kFileHeaderBytes + kSectionIndex
 // (record count, record size, spare word, section id, header position).
 inline constexpr uint32_t kSectionDescriptorCount = 5;
 
+// Every position and size in a file is a 32-bit field: a file longer than
+// they can address is refused by the readers and never made by the writer.
+inline constexpr uint64_t kMaxDataFileBytes = 0xFFFFFFFFu;
+
 // Text fields: NUL-padded, not terminated when full.
 inline constexpr uint32_t kIcaoFieldBytes = 4;
 inline constexpr uint32_t kTailNumberFieldBytes = 8;

@@ -1,9 +1,16 @@
 #include "data/opened_file.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "data/byte_source.h"
+#include "data/file_format.h"
 #include "data/load_status.h"
 
-OpenedFile::OpenedFile(const std::string& path) : stream_(std::fopen(path.c_str(), "rb")) {
+OpenedFile::OpenedFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return;
+  stream_ = std::fopen(path.c_str(), "rb");
   if (stream_ != nullptr) size_ = OpenFileSize(stream_);
 }
 
@@ -13,5 +20,13 @@ OpenedFile::~OpenedFile() {
 
 int FailUnknownSize(LoadReport& report) {
   report.Fail(DataSection::kFileHeader, -1, -1, 0, "the file's size cannot be told");
+  return kLoadReadError;
+}
+
+int CheckFileSize(uint64_t size, LoadReport& report) {
+  if (size <= kMaxDataFileBytes) return kLoadOk;
+  report.Fail(DataSection::kFileHeader, -1, -1, 0,
+              "the file has " + std::to_string(size) + " bytes, more than the " +
+                  std::to_string(kMaxDataFileBytes) + " its 32-bit positions can address");
   return kLoadReadError;
 }

@@ -7,7 +7,10 @@
 
 #include "data/load_report.h"
 
-// A data file opened for binary reading, closed when it goes away, and its size.
+// A data file opened for binary reading, closed when it goes away, and its
+// size. Only a regular file is opened (a link to one too): a folder, a pipe
+// or a device is taken as a file that does not open, so nothing ever waits
+// for a writer at the other end or reads a stream without end.
 class OpenedFile {
  public:
   explicit OpenedFile(const std::string& path);
@@ -27,3 +30,6 @@ class OpenedFile {
 
 // Records a file whose size cannot be told as a read error at its start.
 int FailUnknownSize(LoadReport& report);
+// Checks the size of an opened file: kLoadOk when its 32-bit positions can
+// address all of it (kMaxDataFileBytes), else a read error at its start.
+int CheckFileSize(uint64_t size, LoadReport& report);

@@ -9,6 +9,7 @@ uint64_t TaxiPathKeyOf(const char* icao, uint16_t flightNumber, TaxiDirection di
 }
 
 uint64_t TaxiPathKey::Of(const TaxiPath& path) {
+  if (path.outOfRange != 0) return kNoKey;
   switch (path.pathCode) {
     case 'A':
     case 'a':

@@ -29,7 +29,7 @@ struct CellKey {
   static uint64_t Of(const CellSchedule& cell) { return CellKeyOf(cell.cellColumn, cell.cellRow); }
 };
 // 'A' and 'a' paths are arrival paths, 'D' and 'd' departure paths; paths
-// with any other code are never found.
+// with any other code, and paths with a value out of range, are never found.
 struct TaxiPathKey {
   static uint64_t Of(const TaxiPath& path);
 };

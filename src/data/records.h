@@ -88,6 +88,9 @@ struct TaxiPath {
   double longitude;       // arc-seconds
   const TaxiNode* nodes;  // nodeCount nodes in travel order; null when there are none
   uint32_t nodeCount;
+  // 1 when a coordinate, heading or length lies outside what the plug-in
+  // uses (data/value_limits.h): the lookups never find the path.
+  uint8_t outOfRange;
 
   std::span<const TaxiNode> Nodes() const { return {nodes, nodeCount}; }
 };

@@ -7,6 +7,7 @@
 #include "data/opened_file.h"
 #include "data/section_reader.h"
 #include "data/traffic_database.h"
+#include "data/value_limits.h"
 #include "host/host_services.h"
 
 namespace {
@@ -47,7 +48,7 @@ int ReadTaxiPathRecord(SectionReader& reader, TrafficLists& lists) {
   const uint32_t size = head->ReadU32().value_or(0);
   if (size < kTaxiPathHeadBytes) {
     return reader.Fail(headAt, "record size " + std::to_string(size) + " is below the " +
-                                std::to_string(kTaxiPathHeadBytes) + "-byte head");
+                                   std::to_string(kTaxiPathHeadBytes) + "-byte head");
   }
   TaxiPath path;
   CopyTextField(*head, path.icao, sizeof(path.icao));
@@ -57,12 +58,16 @@ int ReadTaxiPathRecord(SectionReader& reader, TrafficLists& lists) {
   path.longitude = head->ReadF64().value_or(0.0);
   path.nodes = nullptr;
   path.nodeCount = 0;
+  // Judged on the head now and on the nodes read once they are in.
+  path.outOfRange = TaxiPositionInRange(path.latitude, path.longitude) ? 0 : 1;
   lists.storage.Append(lists.taxiPaths, path);
   // Nodes are read one by one: a size beyond the file ends in a short read.
   const uint32_t nodeCount = (size - kTaxiPathHeadBytes) / kTaxiNodeBytes;
   TaxiPath& kept = lists.taxiPaths.back();
-  return ReadSubRecords(reader, lists.storage, nodeCount, kTaxiNodeBytes, kept.nodes, kept.nodeCount,
-                        DecodeNode);
+  const int status = ReadSubRecords(reader, lists.storage, nodeCount, kTaxiNodeBytes, kept.nodes,
+                                    kept.nodeCount, DecodeNode);
+  kept.outOfRange = TaxiPathInRange(kept) ? 0 : 1;
+  return status;
 }
 
 int ReadTaxiPathSection(SectionReader& reader, const SectionIndex& index, TrafficLists& lists,
@@ -97,6 +102,7 @@ int ReadTaxiFile(const std::string& path, TrafficLists& lists, const std::string
     }
     if (!file.Size()) return FailUnknownSize(report);
     report.fileSize = *file.Size();
+    if (CheckFileSize(*file.Size(), report) != kLoadOk) return kLoadReadError;
     ByteSource source(file.Stream(), *file.Size());
     return ReadTaxiData(source, lists, &report);
   } catch (...) {

@@ -17,6 +17,7 @@ int ReadTrafficFile(const std::string& path, TrafficLists& lists, LoadReport& re
     if (!file.Opened()) return kLoadNotOpened;
     if (!file.Size()) return FailUnknownSize(report);
     report.fileSize = *file.Size();
+    if (CheckFileSize(*file.Size(), report) != kLoadOk) return kLoadReadError;
     ByteSource source(file.Stream(), *file.Size());
     return ReadTrafficData(source, lists, &report);
   } catch (...) {

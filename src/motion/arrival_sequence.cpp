@@ -68,7 +68,7 @@ GeoPosition PlaceOnApproach(GroundSequence& record, const HostServices& host, Ap
   const TaxiPath& path = *record.path;
   if (path.nodeCount == 0) return PlaceWithoutNodes(record);
   const double s = static_cast<double>(record.startElapsed);
-  const double theta0 = path.nodes[0].heading;
+  const double theta0 = NodeHeading(path.nodes[0]);
   const double sinT = std::sin(theta0);
   const double cosT = std::cos(theta0);
   const double elevation = static_cast<double>(record.elevation);
@@ -117,9 +117,9 @@ GeoPosition PlaceOnArrivalPath(GroundSequence& record, const HostServices& host)
   double v = kFirstNodeSpeed;
   for (const TaxiNode& node : path.Nodes()) {
     const double d = v * (s - segmentEnd);
-    const GeoPosition moved = host.HostOffsetPosition(start, AlongHeading(d, node.heading));
+    const GeoPosition moved = host.HostOffsetPosition(start, AlongHeading(d, NodeHeading(node)));
     start = AtAltitude(moved.latitude, moved.longitude, ground);
-    record.orientation = Orientation{0.0, node.heading, 0.0};
+    record.orientation = Orientation{0.0, NodeHeading(node), 0.0};
     segmentEnd += node.length / v;
     v = kNodeSpeed;
     if (node.kind == 1) record.segmentKind = 1;
@@ -154,7 +154,7 @@ bool EnterArrivalSegment(GroundSequence& record, ObjectRef object, const HostSer
   } else {
     record.segmentTime = node->length / kNodeSpeed + kSegmentMargin;
   }
-  record.orientation = Orientation{0.0, node->heading, 0.0};
+  record.orientation = Orientation{0.0, NodeHeading(*node), 0.0};
   SendPlacement(object, host, position, record);
   return true;
 }
@@ -168,7 +168,7 @@ void StepArrival(GroundSequence& record, TrafficSlot& slot, ObjectRef object, co
 
   if (elapsed < kTouchdownSeconds) {
     if (elapsed == kBaseSeconds) {
-      record.orientation = Orientation{kDownwindPitch, path.nodes[0].heading - kHalfPi, 0.0};
+      record.orientation = Orientation{kDownwindPitch, NodeHeading(path.nodes[0]) - kHalfPi, 0.0};
       record.speed = static_cast<float>(kApproachSpeed);
       host.HostSetOrientation(object, record.orientation);
       host.HostSetSpeed(object, record.speed);

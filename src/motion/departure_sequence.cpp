@@ -78,9 +78,9 @@ GeoPosition PlaceOnDeparturePath(GroundSequence& record, const HostServices& hos
     const double v = static_cast<double>(entry.speed);
     record.segmentKind = entry.segmentKind;
     const double d = v * (s - segmentEnd);
-    const GeoPosition moved = host.HostOffsetPosition(start, AlongHeading(d, node.heading));
+    const GeoPosition moved = host.HostOffsetPosition(start, AlongHeading(d, NodeHeading(node)));
     start = AtAltitude(moved.latitude, moved.longitude, ground);
-    record.orientation = Orientation{0.0, node.heading, 0.0};
+    record.orientation = Orientation{0.0, NodeHeading(node), 0.0};
     segmentEnd += node.length / v;
     ++record.nodeIndex;
     if (s < segmentEnd) return start;
@@ -103,7 +103,7 @@ bool PlaceInClimb(GroundSequence& record, const HostServices& host, GeoPosition*
   const TaxiNode* last = LastNode(path);
   if (s < taxiTime || last == nullptr) return false;
   const double dt = s - taxiTime;
-  const double theta = last->heading;
+  const double theta = NodeHeading(*last);
   const GeoPosition endOfPath = AtAltitude(last->latitude, last->longitude, GroundAltitude(record));
   GeoPosition p = host.HostOffsetPosition(endOfPath, AlongHeading(dt * kClimbSpeed, theta));
   p.altitude = static_cast<double>(record.elevation) + dt * ClimbRate(record.pathCode);
@@ -134,7 +134,7 @@ bool EnterDepartureSegment(GroundSequence& record, ObjectRef object, const HostS
   record.segmentKind = entry.segmentKind;
   record.speed = entry.speed;
   record.segmentTime = node->length / static_cast<double>(record.speed) + kSegmentMargin;
-  record.orientation = Orientation{0.0, node->heading, 0.0};
+  record.orientation = Orientation{0.0, NodeHeading(*node), 0.0};
   SendPlacement(object, host, position, record);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "data/airport_index.h"
 #include "data/coordinates.h"
 #include "data/units.h"
+#include "data/value_limits.h"
 #include "motion/angles.h"
 #include "traffic/period_time.h"
 #include "traffic/traffic_slot.h"
@@ -125,12 +126,13 @@ LatLon DestinationPoint(const LatLon& start, double distanceNm, double courseRad
 bool SetupRoute(TrafficSlot& slot, AirportRecord* const* airportIndex, int32_t airportCount) {
   AirportRecord* depart = nullptr;
   AirportRecord* arrive = nullptr;
+  // An airport beyond a pole (data/value_limits.h) is as good as none.
   if (FindAirport(slot.departIcao, airportIndex, airportCount, &depart) != kAirportFound ||
-      depart == nullptr) {
+      depart == nullptr || !AirportUsable(*depart)) {
     return false;
   }
   if (FindAirport(slot.arriveIcao, airportIndex, airportCount, &arrive) != kAirportFound ||
-      arrive == nullptr) {
+      arrive == nullptr || !AirportUsable(*arrive)) {
     return false;
   }
   slot.departLatLon = AirportLatLon(*depart);

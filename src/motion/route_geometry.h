@@ -53,7 +53,7 @@ GeoPosition CruiseHostPosition(const LatLon& point, uint16_t flightLevel);
 
 // Route of the slot's current leg: departLatLon, routeDistance, routeCourse
 // and orientation. Returns false, leaving the slot untouched, when either
-// airport is not in the index.
+// airport is not in the index or lies beyond a pole (AirportUsable).
 bool SetupRoute(TrafficSlot& slot, AirportRecord* const* airportIndex, int32_t airportCount);
 // The slot's position at the host's time of day along its route.
 void PlaceAtCruisePosition(TrafficSlot& slot, const HostServices& host);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "motion/angles.h"
 #include "traffic/ground_sequence.h"
 
 const TaxiNode* NodeAt(const TaxiPath& path, int32_t index) {
@@ -12,6 +13,8 @@ const TaxiNode* NodeAt(const TaxiPath& path, int32_t index) {
 const TaxiNode* LastNode(const TaxiPath& path) {
   return path.nodeCount > 0 ? &path.nodes[path.nodeCount - 1] : nullptr;
 }
+
+double NodeHeading(const TaxiNode& node) { return angles::WithinOneTurn(node.heading); }
 
 OffsetVector AlongHeading(double feet, double headingRad) {
   return OffsetVector{feet * std::sin(headingRad), 0.0, feet * std::cos(headingRad)};

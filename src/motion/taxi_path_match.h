@@ -16,6 +16,10 @@ const TaxiNode* NodeAt(const TaxiPath& path, int32_t index);
 // The path's last node; null when it has none.
 const TaxiNode* LastNode(const TaxiPath& path);
 
+// The node's heading (radians, clockwise from north) within one turn either
+// way: a heading beyond a turn is reduced before any use (angles::WithinOneTurn).
+double NodeHeading(const TaxiNode& node);
+
 // Displacement of `feet` along `headingRad` (clockwise from north) as the
 // east/up/north vector (feet * sin h, 0, feet * cos h).
 OffsetVector AlongHeading(double feet, double headingRad);

@@ -13,7 +13,23 @@ using angles::kDegreesToRadians;
 using angles::kHalfPi;
 using angles::kPi;
 using angles::kTwoPi;
+
+// The cell number of a band count as the grid's arithmetic gives it: the
+// count truncated toward zero and kept to 16 bits; 65535 (no cell) for a count
+// that is not a number or lies beyond what 32 bits hold.
+uint16_t CellNumber(double bands) {
+  constexpr double kBelowInt32 = -2147483649.0;
+  constexpr double kAboveInt32 = 2147483648.0;
+  if (!(bands > kBelowInt32 && bands < kAboveInt32)) return 65535;
+  return static_cast<uint16_t>(static_cast<int32_t>(bands));
+}
 }  // namespace
+
+bool HostPositionUsable(const GeoPosition& position) {
+  // Written so that a value that is not a number fails.
+  return std::fabs(position.latitude) <= kArcSecondsPerHalfTurn / 2.0 &&
+         std::fabs(position.longitude) <= 2.0 * kArcSecondsPerTurn;
+}
 
 void CellOfPosition(const GeoPosition& position, uint16_t* row, uint16_t* column) {
   const double latDeg = position.latitude * 180.0 / kArcSecondsPerHalfTurn;
@@ -23,8 +39,8 @@ void CellOfPosition(const GeoPosition& position, uint16_t* row, uint16_t* column
                             : (position.longitude - kArcSecondsPerTurn) * 360.0 / kArcSecondsPerTurn;
   const double latRad = latDeg * kDegreesToRadians;
   const double lonRad = lonDeg * kDegreesToRadians;
-  *row = static_cast<uint16_t>(static_cast<int32_t>((kHalfPi - latRad) * kGridRows / kPi));
-  *column = static_cast<uint16_t>(static_cast<int32_t>((kPi + lonRad) * kGridColumns / kTwoPi));
+  *row = CellNumber((kHalfPi - latRad) * kGridRows / kPi);
+  *column = CellNumber((kPi + lonRad) * kGridColumns / kTwoPi);
 }
 
 GridCell CellOfLatLon(const LatLon& point) {

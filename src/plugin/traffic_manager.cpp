@@ -27,18 +27,26 @@ void TrafficManager::ReadUserPose() {
   host.HostGetPosition(&user, &userPosition);
 }
 
-void TrafficManager::UpdateUserCell() {
+bool TrafficManager::UpdateUserCell() {
   ReadUserPose();
+  if (!HostPositionUsable(userPosition)) return false;
   CellOfPosition(userPosition, &userCellRow, &userCellColumn);
+  return true;
 }
 
 int32_t TrafficManager::TimeOfDaySeconds() const {
   const HostClock clock = host.HostGetTimeOfDay();
-  return clock.hours * 3600 + clock.minutes * 60 + clock.seconds;
+  // Wrapping arithmetic: a clock of any words gives some time, never an overflow.
+  return static_cast<int32_t>(static_cast<uint32_t>(clock.hours) * 3600u +
+                              static_cast<uint32_t>(clock.minutes) * 60u +
+                              static_cast<uint32_t>(clock.seconds));
 }
 
 void TrafficManager::RefreshCheck() {
-  UpdateUserCell();
+  // A user position the host gives off the sphere names no cell: the frame
+  // goes on with the traffic as it is, and the rule is applied again on the
+  // next frame with a position it can use.
+  if (!UpdateUserCell()) return;
   const int32_t now = TimeOfDaySeconds();
   const int64_t drift = static_cast<int64_t>(now) - builtTime;
   if (userCellColumn == builtCellColumn && userCellRow == builtCellRow &&

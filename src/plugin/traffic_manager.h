@@ -29,7 +29,9 @@ class TrafficManager : public TrafficDatabase {
 
   // Frame and rebuild rule.
   void RefreshCheck();
-  void UpdateUserCell();
+  // Reads the user's pose; false, leaving the cell as it was, when the
+  // position names no cell (HostPositionUsable).
+  bool UpdateUserCell();
   void ReadUserPose();
   int32_t TimeOfDaySeconds() const;
   void Rebuild();

@@ -3,6 +3,7 @@
 
 #include "data/airport_index.h"
 #include "data/icao_code.h"
+#include "data/value_limits.h"
 #include "host/host_services.h"
 #include "motion/aircraft_object.h"
 #include "motion/arrival_sequence.h"
@@ -255,7 +256,7 @@ void TrafficManager::StartGroundSequence(int32_t slotIndex) {
 float TrafficManager::ArrivalElevation(const TrafficSlot& slot) const {
   AirportRecord* airport = nullptr;
   if (FindAirport(slot.arriveIcao, airportIndex, airportCount, &airport) != kAirportFound ||
-      airport == nullptr) {
+      airport == nullptr || !AirportUsable(*airport)) {
     // No airport to read: the sequences work at sea level.
     return 0.0f;
   }

@@ -144,8 +144,8 @@ using TaxiPathDump = DumpFolder;
 
 TEST_F(TaxiPathDump, OneLinePerPathWithItsNodes) {
   const TaxiNode nodes[] = {{1, 0, 0.5, 1000.0, 183999.0, 3.0}, {30, 2, 1.0, 500.0, 184000.75, -1.9}};
-  const TaxiPath paths[] = {{{'K', '1', '\0', '\0'}, 7, 'a', -5.5, 4.0, nullptr, 0},
-                            {{'E', 'G', 'L', 'L'}, 1234, 'D', 185000.9, -1700.2, nodes, 2}};
+  const TaxiPath paths[] = {{{'K', '1', '\0', '\0'}, 7, 'a', -5.5, 4.0, nullptr, 0, 0},
+                            {{'E', 'G', 'L', 'L'}, 1234, 'D', 185000.9, -1700.2, nodes, 2, 0}};
   DumpTaxiPaths(paths, Dir());
   EXPECT_EQ(Read(kTaxiPathDumpFile),
             "K1  ,a,07,-000005,0000004\n"
@@ -156,7 +156,7 @@ TEST_F(TaxiPathDump, EmptyListCreatesTheFileAndCallsAccumulate) {
   DumpTaxiPaths({}, Dir());
   ASSERT_TRUE(Exists(kTaxiPathDumpFile));
   EXPECT_EQ(Read(kTaxiPathDumpFile), "");
-  const TaxiPath path{{'E', 'D', 'D', 'F'}, 1, 'A', 1.0, 2.0, nullptr, 0};
+  const TaxiPath path{{'E', 'D', 'D', 'F'}, 1, 'A', 1.0, 2.0, nullptr, 0, 0};
   DumpTaxiPaths({&path, 1}, Dir());
   DumpTaxiPaths({&path, 1}, Dir());
   EXPECT_EQ(Read(kTaxiPathDumpFile), "EDDF,A,01,0000001,0000002\nEDDF,A,01,0000001,0000002\n");

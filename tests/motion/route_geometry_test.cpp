@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/coordinates.h"
 #include "data/record_lookup.h"
 #include "traffic/traffic_slot.h"
 
@@ -207,6 +208,34 @@ TEST(AircraftLookup, SlotGetsSpeedInFeetPerSecondAndTitleCutToFit) {
   SetCruiseSpeed(slot, list.Find(slot.aircraftId));
   EXPECT_STREQ(slot.modelName, "NULL");
   EXPECT_EQ(slot.cruiseSpeed, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// An airport beyond a pole is found by the index but not used for a route:
+// the slot gets none and keeps what it had.
+TEST(SetupRoute, AnAirportBeyondAPoleGivesNoRoute) {
+  const struct {
+    int32_t rawLatitude;
+    bool routed;
+  } cases[] = {{10001750, true}, {-10001750, true}, {10001751, false}, {-2147483647 - 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rawLatitude);
+    const DegreesMinutes dm = ConvertCoordinates(c.rawLatitude, 0);
+    AirportRecord airport{dm.latDegrees,          dm.latMinutes, dm.lonDegrees, dm.lonMinutes, 10,
+                          {'Z', 'Z', 'Z', 'Z', 0}};
+    AirportRecord* index[] = {&airport};
+    TrafficSlot slot;
+    std::memcpy(slot.departIcao, "ZZZZ", 5);
+    std::memcpy(slot.arriveIcao, "ZZZZ", 5);
+    slot.routeCourse = 1.25;
+    EXPECT_EQ(SetupRoute(slot, index, 1), c.routed);
+    if (!c.routed) {
+      EXPECT_EQ(slot.routeCourse, 1.25);
+    }
+  }
 }
 
 }  // namespace

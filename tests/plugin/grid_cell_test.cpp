@@ -1,6 +1,8 @@
+#include "plugin/grid_cell.h"
+
 #include <gtest/gtest.h>
 
-#include "plugin/grid_cell.h"
+#include <limits>
 
 namespace {
 
@@ -21,6 +23,11 @@ TEST(CellOfPosition, MapsHostPositionsToGridCells) {
       {"just west of 180", 0, 648000.001, 0, 128},
       {"south pole", -90 * 3600, 0, 192, 256},
       {"north pole", 90 * 3600, 0, 192, 0},
+      // Beyond what a band count of 32 bits holds, or no number at all: no cell.
+      {"latitude far beyond the pole", -1e300, 0, 192, 65535},
+      {"longitude far off", 0, 1e300, 65535, 128},
+      {"latitude not a number", std::numeric_limits<double>::quiet_NaN(), 0, 192, 65535},
+      {"longitude infinite", 0, -std::numeric_limits<double>::infinity(), 65535, 128},
   };
   for (const CellCase& c : cases) {
     uint16_t row = 0;

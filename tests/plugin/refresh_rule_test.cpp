@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -162,3 +167,69 @@ TEST(RefreshRule, EveryTickReadsTheUsersOrientationBeforeItsPosition) {
 }
 
 }  // namespace
+
+// A host that reports what the test says for the user's position and the clock.
+struct SaidByTheTest {
+  static inline GeoPosition userPosition{};
+  static inline HostClock clock{};
+  static void WT_CALL GetPosition(ObjectRef, GeoPosition* position) { *position = userPosition; }
+  static HostClock WT_CALL GetTimeOfDay() { return clock; }
+};
+
+struct HostileRule {
+  HostileRule() : host(Rule::Quiet(At(kNoon))), manager(services, Rule::EmptyRoot()) {
+    std::copy(host.Table(), host.Table() + kHostEntryCount, table.begin());
+    table[host_entry::kGetPosition] = reinterpret_cast<HostEntry>(&SaidByTheTest::GetPosition);
+    table[host_entry::kGetTimeOfDay] = reinterpret_cast<HostEntry>(&SaidByTheTest::GetTimeOfDay);
+    services.Install(table.data(), host.ReferenceNumber());
+  }
+  sim::SimHost host;
+  std::array<HostEntry, kHostEntryCount> table{};
+  HostServices services;
+  TrafficManager manager;
+};
+
+TEST(RefreshRule, AUserPositionOffTheSphereNamesNoCellAndRebuildsNothing) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const GeoPosition london{51.5 * 3600, 1296000 - 0.5 * 3600, 0};
+  const GeoPosition unusable[] = {{kNaN, london.longitude, 0},
+                                  {london.latitude, kNaN, 0},
+                                  {kInf, london.longitude, 0},
+                                  {london.latitude, -kInf, 0},
+                                  {324000.5, 0, 0},
+                                  {-1e9, 0, 0},
+                                  {0, 2592000.5, 0},
+                                  {0, -1e300, 0}};
+  for (const GeoPosition& position : unusable) {
+    SCOPED_TRACE(std::to_string(position.latitude) + "," + std::to_string(position.longitude));
+    HostileRule rule;
+    SaidByTheTest::userPosition = london;
+    SaidByTheTest::clock = HostClock{12, 0, 0, 0};
+    rule.manager.FrameTick();
+    ASSERT_EQ(rule.manager.builtCellColumn, 191);
+    // Far from the last rebuild in time, but with no cell to rebuild in.
+    SaidByTheTest::userPosition = position;
+    SaidByTheTest::clock = HostClock{14, 0, 0, 0};
+    rule.manager.FrameTick();
+    EXPECT_EQ(rule.manager.builtTime, kNoon);
+    EXPECT_EQ(rule.manager.builtCellColumn, 191);
+    EXPECT_EQ(rule.manager.userCellColumn, 191);
+    // The next usable position applies the rule again.
+    SaidByTheTest::userPosition = london;
+    rule.manager.FrameTick();
+    EXPECT_EQ(rule.manager.builtTime, 14 * 3600);
+  }
+}
+
+TEST(RefreshRule, AClockOfAnyWordsGivesAWrappedTimeOfDay) {
+  HostileRule rule;
+  const HostClock clocks[] = {{INT32_MAX, INT32_MAX, INT32_MAX, 0}, {INT32_MIN, -1, 7, 0}, {-1, 0, 0, 0}};
+  for (const HostClock& clock : clocks) {
+    SaidByTheTest::clock = clock;
+    const uint32_t wrapped = static_cast<uint32_t>(clock.hours) * 3600u +
+                             static_cast<uint32_t>(clock.minutes) * 60u +
+                             static_cast<uint32_t>(clock.seconds);
+    EXPECT_EQ(rule.manager.TimeOfDaySeconds(), static_cast<int32_t>(wrapped));
+  }
+}
