@@ -300,3 +300,21 @@ TEST_F(CompileFolder, TheCheckerFindsWhatTheCompilerWarnedAbout) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file longer than its 32-bit positions address is never laid out: the
+// compiler reports it as an error instead of writing positions that wrap.
+TEST(FileLayout, SectionsBeyondFourGigabytesAreRefused) {
+  const bgl::SectionSize none{};
+  const bgl::SectionSize fits{1, kMaxDataFileBytes - kFirstSectionOffset - 4 * kTrafficSectionHeaderBytes};
+  EXPECT_EQ(bgl::FileLayout::Traffic(none, none, none, fits).FileBytes(), kMaxDataFileBytes);
+  const bgl::SectionSize over{1, fits.bytes + 1};
+  EXPECT_THROW(bgl::FileLayout::Traffic(none, none, none, over), std::length_error);
+  EXPECT_THROW(bgl::FileLayout::Traffic(over, none, none, none), std::length_error);
+  const bgl::SectionSize paths{1, kMaxDataFileBytes - kFirstSectionOffset - kTaxiSectionHeaderBytes};
+  EXPECT_EQ(bgl::FileLayout::Taxi(paths).FileBytes(), kMaxDataFileBytes);
+  EXPECT_THROW(bgl::FileLayout::Taxi(bgl::SectionSize{1, paths.bytes + 1}), std::length_error);
+}
+
+}  // namespace

@@ -16,6 +16,12 @@ const char* kHeader =
     "airport LSGG 46.2381 6.1090 430\n"
     "aircraft 1 450 \"Wendrel A320\"\n";
 
+// Lines 4 to 6: a plan that flies, so that a schedule has traffic.
+const char* kPlan =
+    "plan 1 1 HB-A 24h\n"
+    "  leg 06:00 07:00 LSGG 240 101\n"
+    "  leg 08:00 09:00 LSZH 240 102\n";
+
 std::vector<schedule::Error> Check(const std::string& text, schedule::Schedule* out = nullptr) {
   schedule::Schedule s;
   std::vector<schedule::Error> errors;
@@ -104,6 +110,14 @@ TEST(ScheduleText, ErrorsNameTheLineAndTheReason) {
       {"runway LSZH\n", 4, "unknown record 'runway'"},
       {"aircraft 65535 300 \"too high\"\n", 4, "aircraft id '65535'"},
       {"aircraft 3 300 \"\"\n", 4, "title must have 1 to 103"},
+      // Headings within a turn either way; a node's segment, given or worked out, up to 10 nm.
+      {"path LSZH A 101 47.4 8.5\n  node 0 47.4 8.5 heading=360.5\n", 5, "heading is not within +-360"},
+      {"path LSZH A 101 47.4 8.5\n  node 0 47.4 8.5 heading=-1e308\n", 5, "heading is not within +-360"},
+      {"path LSZH A 101 47.4 8.5\n  node 0 47.4 8.5 length=60770.5\n", 5,
+       "length 60770 ft: a node's segment is 0 to 60770 ft (10 nm) long"},
+      {"path LSZH A 101 47.4 8.5\n  node 0 47.4 8.5 length=1e308\n", 5, "a node's segment is 0 to 60770 ft"},
+      {"path LSZH A 101 47.4 8.5\n  node 0 47.41 8.5\n  node 0 47.6 8.5\n", 6,
+       "the segment from the point before is 69277 ft"},
   };
   for (const Case& c : cases) {
     auto errors = Check(std::string(kHeader) + c.lines);
@@ -112,6 +126,33 @@ TEST(ScheduleText, ErrorsNameTheLineAndTheReason) {
     EXPECT_EQ(errors[0].at.FileName(), "t.txt");
     EXPECT_NE(errors[0].reason.find(c.reason), std::string::npos) << c.lines << " gave: " << errors[0].reason;
   }
+}
+
+// Counts and sizes beyond what the data files and the plug-in take are
+// refused at the line that passes them.
+TEST(ScheduleText, PathsOfTooManyNodesOrTooManyBytesAreRefusedAtTheirLine) {
+  std::string nodes;
+  for (int i = 0; i < 1000; ++i) nodes += "  node 0 47.4 8.5\n";
+  const auto lines = [](int paths, const std::string& each) {
+    std::string text = std::string(kHeader) + kPlan;
+    for (int p = 0; p < paths; ++p) text += "path LSZH A 0-16383 47.4 8.5\n" + each;
+    return text;
+  };
+  auto errors = Check(lines(1, nodes + "  node 0 47.4 8.5\n"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].at.line, 7 + 1001);
+  EXPECT_NE(errors[0].reason.find("more nodes than a path may have: at most 1000"), std::string::npos);
+
+  // Each path line is written once per flight number: 16384 x (27 + 36 x 1000)
+  // bytes, and the eighth passes the 4 GiB the file's positions address.
+  errors = Check(lines(7, nodes));
+  EXPECT_TRUE(errors.empty()) << schedule::FormatError(errors.front());
+  errors = Check(lines(9, nodes));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].at.line, 7 + 7 * 1001);
+  EXPECT_NE(errors[0].reason.find("the taxi path file would hold 4722131228 bytes up to this path"),
+            std::string::npos)
+      << errors[0].reason;
 }
 
 TEST(ScheduleText, OneBadLineReportsOneError) {

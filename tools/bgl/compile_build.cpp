@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -100,8 +101,11 @@ class DataFileBuilder {
     report_.workers = workers_;
   }
 
+  // Throws std::length_error, before the cell section is made, when a file
+  // would be longer than its 32-bit positions address.
   void Write(bgl::ByteSink& traffic, bgl::ByteSink& taxi) {
     CountWindows();
+    trafficLayout_.emplace(TrafficLayout());
     FillEntries();
     WriteTraffic(traffic);
     entries_.clear();
@@ -200,7 +204,7 @@ class DataFileBuilder {
     return bgl::Aircraft{a.id, static_cast<uint16_t>(a.cruiseKnots), a.title, std::nullopt};
   }
 
-  void WriteTraffic(bgl::ByteSink& out) {
+  bgl::FileLayout TrafficLayout() const {
     bgl::SectionSize airports{static_cast<uint32_t>(schedule_.airports.size()),
                               uint64_t{kAirportRecordBytes} * schedule_.airports.size()};
     bgl::SectionSize aircraft{static_cast<uint32_t>(schedule_.aircraft.size()), 0};
@@ -214,7 +218,11 @@ class DataFileBuilder {
       ++cells.records;
       cells.bytes += bgl::CellScheduleRecordBytes(n);
     }
-    const bgl::FileLayout layout = bgl::FileLayout::Traffic(airports, aircraft, plans, cells);
+    return bgl::FileLayout::Traffic(airports, aircraft, plans, cells);
+  }
+
+  void WriteTraffic(bgl::ByteSink& out) {
+    const bgl::FileLayout& layout = *trafficLayout_;
     out.Write(layout.Head());
 
     bgl::Bytes chunk;
@@ -313,6 +321,7 @@ class DataFileBuilder {
   std::vector<uint64_t> cellStart_;               // per cell, and the total at the end
   std::vector<std::vector<uint64_t>> positions_;  // per worker and cell
   std::vector<uint8_t> entries_;                  // the cell section's entries, in file order
+  std::optional<bgl::FileLayout> trafficLayout_;
 };
 
 bool CheckSchedule(const Schedule& schedule, CompileReport* report) {
@@ -419,22 +428,32 @@ PreparedSchedule PrepareSchedule(const Schedule& schedule, unsigned workers) {
   return prepared;
 }
 
+// Writes both files; false with the error when one would be longer than its
+// positions address (its cell schedules are known only once worked out).
+bool BuildFiles(const Schedule& schedule, const CompileOptions& options, CompileReport* report,
+                bgl::ByteSink& traffic, bgl::ByteSink& taxi) {
+  try {
+    DataFileBuilder(schedule, options, *report).Write(traffic, taxi);
+  } catch (const std::length_error& e) {
+    report->errors.push_back(Error{schedule.source, std::string("the data files cannot be written with "
+                                                                "all their cell schedules: ") +
+                                                        e.what()});
+    return false;
+  }
+  return true;
+}
+
 bool CompileToSinks(const Schedule& schedule, bgl::ByteSink& traffic, bgl::ByteSink& taxi,
                     const CompileOptions& options, CompileReport* report) {
   if (!CheckSchedule(schedule, report)) return false;
-  DataFileBuilder(schedule, options, *report).Write(traffic, taxi);
-  return true;
+  return BuildFiles(schedule, options, report, traffic, taxi);
 }
 
 bool CompileDataSet(const Schedule& schedule, const std::string& rootDir, const CompileOptions& options,
                     CompileReport* report) {
   if (!CheckSchedule(schedule, report)) return false;
   bgl::DataSetWrite write(rootDir);
-  try {
-    DataFileBuilder(schedule, options, *report).Write(write.Traffic(), write.Taxi());
-  } catch (const std::length_error& e) {
-    throw std::runtime_error(std::string("the traffic file cannot be written: ") + e.what());
-  }
+  if (!BuildFiles(schedule, options, report, write.Traffic(), write.Taxi())) return false;
   write.Commit();
   return true;
 }

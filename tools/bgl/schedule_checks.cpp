@@ -1,10 +1,15 @@
 #include "tools/bgl/schedule_checks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <unordered_map>
 
 #include "data/schedule_time.h"
 #include "diag/clock_text.h"
+#include "motion/angles.h"
+#include "tools/bgl/path_segment.h"
+#include "tools/bgl_writer/bgl_writer.h"
 
 namespace schedule {
 namespace {
@@ -145,7 +150,25 @@ void CheckCircuit(const Plan& plan, std::vector<Error>* errors) {
   }
 }
 
+// The traffic file up to its cell schedules: its head, the airports, the
+// aircraft and the plans; the plan that makes it too long is named.
+void CheckTrafficLength(const Schedule& schedule, std::vector<Error>* errors) {
+  uint64_t fileBytes = kFirstSectionOffset + 4 * kTrafficSectionHeaderBytes +
+                       uint64_t{kAirportRecordBytes} * schedule.airports.size();
+  for (const Aircraft& a : schedule.aircraft) fileBytes += bgl::AircraftRecordBytes(a.title.size());
+  for (const Plan& plan : schedule.plans) {
+    fileBytes += bgl::FlightPlanRecordBytes(plan.legs.size());
+    if (fileBytes > kMaxFileBytes) {
+      errors->push_back(Error{plan.at, "the traffic file would hold " + std::to_string(fileBytes) +
+                                           " bytes up to this plan, more than the " +
+                                           std::to_string(kMaxFileBytes) + " its 32-bit positions address"});
+      return;
+    }
+  }
+}
+
 void CheckPlans(const Schedule& schedule, const AirportLookup& airports, std::vector<Error>* errors) {
+  CheckTrafficLength(schedule, errors);
   std::unordered_map<uint32_t, const Aircraft*> aircraft;
   for (const Aircraft& a : schedule.aircraft) aircraft.emplace(a.id, &a);
   std::unordered_map<uint32_t, const Plan*> plans;
@@ -202,10 +225,60 @@ void CheckPlans(const Schedule& schedule, const AirportLookup& airports, std::ve
   }
 }
 
+// Whole feet, or the number as it is written when it is far beyond any length.
+std::string FeetText(double feet) {
+  if (std::fabs(feet) < 1e15) return std::to_string(static_cast<int64_t>(feet));
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", feet);
+  return text;
+}
+
+LatLon PointOf(double latitudeDeg, double longitudeDeg) {
+  return LatLon{latitudeDeg * angles::kDegreesToRadians, longitudeDeg * angles::kDegreesToRadians};
+}
+
+// A node's heading and segment as the compiler writes them: given, or worked
+// out from the segment's two points.
+void CheckNodes(const Path& path, std::vector<Error>* errors) {
+  LatLon from = PointOf(path.latitudeDeg, path.longitudeDeg);
+  for (const Node& node : path.nodes) {
+    const LatLon to = PointOf(node.latitudeDeg, node.longitudeDeg);
+    if (node.headingDeg && !(std::fabs(*node.headingDeg) <= kMaxHeadingDegrees)) {
+      errors->push_back(Error{node.at, "heading is not within +-360 degrees"});
+    }
+    const double length = node.lengthFt ? *node.lengthFt : PathSegmentShape(from, to).lengthFt;
+    if (!(length >= 0.0 && length <= kMaxSegmentFeet)) {
+      errors->push_back(
+          Error{node.at,
+                std::string(node.lengthFt ? "length " : "the segment from the point before is ") +
+                    (std::isfinite(length) ? FeetText(length) + " ft" : std::string("not a number of feet")) +
+                    ": a node's segment is 0 to " + FeetText(kMaxSegmentFeet) + " ft (10 nm) long"});
+    }
+    from = to;
+  }
+}
+
 void CheckPaths(const Schedule& schedule, const AirportLookup& airports, std::vector<Error>* errors) {
+  // The taxi path file so far, to find the path that makes it too long.
+  uint64_t fileBytes = kFirstSectionOffset + kTaxiSectionHeaderBytes;
+  bool tooLong = false;
   for (const Path& path : schedule.paths) {
     if (!airports.Find(path.icao)) errors->push_back(Error{path.at, "unknown airport '" + path.icao + "'"});
     if (path.nodes.empty()) errors->push_back(Error{path.at, "a path needs at least one node"});
+    if (path.nodes.size() > kMaxNodesPerPath) {
+      errors->push_back(Error{path.nodes[kMaxNodesPerPath].at, "more nodes than a path may have: at most " +
+                                                                   std::to_string(kMaxNodesPerPath)});
+    }
+    CheckNodes(path, errors);
+    fileBytes += bgl::TaxiPathRecordBytes(path.nodes.size()) * path.flightNumbers.size();
+    if (!tooLong && fileBytes > kMaxFileBytes) {
+      tooLong = true;
+      errors->push_back(Error{path.at, "the taxi path file would hold " + std::to_string(fileBytes) +
+                                           " bytes up to this path, more than the " +
+                                           std::to_string(kMaxFileBytes) +
+                                           " its 32-bit positions address (a path is written once for each "
+                                           "flight number)"});
+    }
     if (path.flightNumbers.empty()) errors->push_back(Error{path.at, "a path needs a flight number"});
     for (uint32_t flight : path.flightNumbers) {
       if (flight > kMaxFlightNumber) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/file_format.h"
+#include "data/value_limits.h"
 
 namespace schedule {
 
@@ -113,5 +114,16 @@ inline constexpr std::size_t kMaxTitleLength = kMaxTitleCharacters;
 inline constexpr std::size_t kMaxTailLength = kTailNumberFieldBytes;
 // Every leg needs a departure and a later arrival among the 8192 packed times of its period.
 inline constexpr std::size_t kMaxLegsPerPlan = 4096;
+// A taxi path's nodes: the largest airports' ground networks give routes of a
+// few hundred nodes; a path of more is a mistake (and is written again for
+// every flight number it serves).
+inline constexpr std::size_t kMaxNodesPerPath = 1000;
+// A node's heading, when given: degrees within one turn either way.
+inline constexpr double kMaxHeadingDegrees = 360.0;
+// A node's segment, given or worked out from its two points, is what the
+// plug-in takes (data/value_limits.h): at most 10 nautical miles.
+inline constexpr double kMaxSegmentFeet = kMaxTaxiSegmentFeet;
+// Both files are addressed by 32-bit positions (data/file_format.h).
+inline constexpr uint64_t kMaxFileBytes = kMaxDataFileBytes;
 
 }  // namespace schedule

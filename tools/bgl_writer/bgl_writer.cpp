@@ -31,7 +31,16 @@ void PutText(Bytes& out, const std::string& text, std::size_t width) {
   for (std::size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
 }
 
-uint32_t Position(const Bytes& out) { return static_cast<uint32_t>(out.size()); }
+uint32_t Fit32(uint64_t value) {
+  if (value > std::numeric_limits<uint32_t>::max()) {
+    throw std::length_error("the file would be larger than the 4 GiB its 32-bit positions can address");
+  }
+  return static_cast<uint32_t>(value);
+}
+
+// Every position and size the writer puts in a file fits its 32-bit field, or
+// nothing is written (std::length_error): the files never wrap around.
+uint32_t Position(const Bytes& out) { return Fit32(out.size()); }
 
 // A section header at the current end: bytes 0-3 the section id, bytes 4-7
 // the position of the first record (right after the header), zeros after.
@@ -50,7 +59,7 @@ struct Descriptor {
 
 Descriptor Describe(const SectionOverride& o, std::size_t records, uint32_t headerAt) {
   Descriptor d;
-  d.recordCount = o.recordCount.value_or(static_cast<uint32_t>(records));
+  d.recordCount = o.recordCount.value_or(Fit32(records));
   d.recordSize = o.recordSize;
   d.sectionId = o.sectionId;
   d.headerPosition = o.headerPosition.value_or(headerAt);
@@ -82,13 +91,6 @@ Descriptor PutSection(Bytes& out, const std::vector<Record>& records, const Sect
   return Describe(o, records.size(), headerAt);
 }
 
-uint32_t Fit32(uint64_t value) {
-  if (value > std::numeric_limits<uint32_t>::max()) {
-    throw std::length_error("the file would be larger than the 4 GiB its 32-bit positions can address");
-  }
-  return static_cast<uint32_t>(value);
-}
-
 }  // namespace
 
 uint16_t PackScheduleTime(uint32_t seconds, uint8_t periodCode) {
@@ -107,7 +109,7 @@ void AppendAirport(Bytes& out, const Airport& a) {
 }
 
 void AppendAircraft(Bytes& out, const Aircraft& a) {
-  PutU32(out, a.recordSize.value_or(static_cast<uint32_t>(AircraftRecordBytes(a.title.size()))));
+  PutU32(out, a.recordSize.value_or(Fit32(AircraftRecordBytes(a.title.size()))));
   PutU32(out, a.id);
   PutU16(out, a.cruiseKnots);
   for (char c : a.title) PutU8(out, static_cast<uint8_t>(c));
@@ -124,7 +126,7 @@ void AppendLeg(Bytes& out, const Leg& leg) {
 }
 
 void AppendFlightPlan(Bytes& out, const FlightPlan& p) {
-  PutU32(out, p.recordSize.value_or(static_cast<uint32_t>(FlightPlanRecordBytes(p.legs.size()))));
+  PutU32(out, p.recordSize.value_or(Fit32(FlightPlanRecordBytes(p.legs.size()))));
   PutU32(out, p.planId);
   PutU32(out, p.aircraftId);
   PutText(out, p.tailNumber, kTailNumberFieldBytes);
@@ -133,7 +135,7 @@ void AppendFlightPlan(Bytes& out, const FlightPlan& p) {
 }
 
 void AppendCellScheduleHead(Bytes& out, uint16_t column, uint16_t row, uint32_t entryCount) {
-  PutU32(out, static_cast<uint32_t>(CellScheduleRecordBytes(entryCount)));
+  PutU32(out, Fit32(CellScheduleRecordBytes(entryCount)));
   PutU16(out, column);
   PutU16(out, row);
 }
@@ -153,7 +155,7 @@ void EncodeCellEntry(uint8_t* out, const CellEntry& e) {
 }
 
 void AppendTaxiPath(Bytes& out, const TaxiPath& p) {
-  PutU32(out, p.recordSize.value_or(static_cast<uint32_t>(TaxiPathRecordBytes(p.nodes.size()))));
+  PutU32(out, p.recordSize.value_or(Fit32(TaxiPathRecordBytes(p.nodes.size()))));
   PutText(out, p.icao, kIcaoFieldBytes);
   PutU8(out, static_cast<uint8_t>(p.pathCode));
   PutU16(out, p.flightNumber);
@@ -178,7 +180,7 @@ Bytes WriteTrafficFile(const TrafficFile& file) {
       PutU16(o, c.column);
       PutU16(o, c.row);
     } else {
-      AppendCellScheduleHead(o, c.column, c.row, static_cast<uint32_t>(c.entries.size()));
+      AppendCellScheduleHead(o, c.column, c.row, Fit32(c.entries.size()));
     }
     for (const CellEntry& e : c.entries) AppendCellEntry(o, e);
   };
@@ -186,6 +188,7 @@ Bytes WriteTrafficFile(const TrafficFile& file) {
   d[1] = PutSection(out, file.aircraft, file.aircraftSection, kTrafficSectionHeaderBytes, AppendAircraft);
   d[2] = PutSection(out, file.flightPlans, file.planSection, kTrafficSectionHeaderBytes, AppendFlightPlan);
   d[3] = PutSection(out, file.cellSchedules, file.cellSection, kTrafficSectionHeaderBytes, putCell);
+  Position(out);  // the whole file, too, within what a position addresses
   const Bytes head = HeadBytes(file.dataCount, d);
   std::copy(head.begin(), head.end(), out.begin());
   return out;
@@ -195,6 +198,7 @@ Bytes WriteTaxiFile(const TaxiFile& file) {
   Bytes out(kFirstSectionOffset, 0);
   Descriptor d[kSectionDescriptorCount];
   d[4] = PutSection(out, file.paths, file.pathSection, kTaxiSectionHeaderBytes, AppendTaxiPath);
+  Position(out);
   const Bytes head = HeadBytes(0, d);
   std::copy(head.begin(), head.end(), out.begin());
   return out;
