@@ -68,10 +68,3 @@ bool ByteSource::Refill(std::size_t byteCount) {
   size_ = position_ + windowBytes_;
   return false;
 }
-
-std::optional<uint64_t> OpenFileSize(std::FILE* file) {
-  if (file == nullptr || std::fseek(file, 0, SEEK_END) != 0) return std::nullopt;
-  const long end = std::ftell(file);
-  if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) return std::nullopt;
-  return static_cast<uint64_t>(end);
-}

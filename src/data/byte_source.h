@@ -66,6 +66,3 @@ class ByteSource {
   uint64_t position_ = 0;
 };
 
-// The size of an open file in bytes, leaving its position at the start;
-// nothing when it cannot be told.
-std::optional<uint64_t> OpenFileSize(std::FILE* file);

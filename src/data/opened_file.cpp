@@ -11,7 +11,11 @@ OpenedFile::OpenedFile(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return;
   stream_ = std::fopen(path.c_str(), "rb");
-  if (stream_ != nullptr) size_ = OpenFileSize(stream_);
+  if (stream_ == nullptr) return;
+  // The size from the file system, in 64 bits on both builds: the C runtime's
+  // ftell is a 32-bit long on Windows and cannot tell a size past 2 GiB.
+  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  if (!error) size_ = static_cast<uint64_t>(bytes);
 }
 
 OpenedFile::~OpenedFile() {

@@ -147,6 +147,9 @@ TEST(FileLimits, AFileLongerThanItsPositionsAddressIsNotRead) {
 }
 
 TEST(FileLimits, OnlyARegularFileIsOpened) {
+#ifdef _WIN32
+  GTEST_SKIP() << "named pipes and /dev/zero are POSIX files";
+#else
   const std::string dir = ScratchDir("limits");
   const std::string fifo = dir + "/traffic.bgl";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -158,6 +161,7 @@ TEST(FileLimits, OnlyARegularFileIsOpened) {
     EXPECT_EQ(LoadTrafficFile(path, lists, host), kLoadNotOpened);
   }
   std::filesystem::remove_all(dir);
+#endif
 }
 
 }  // namespace
