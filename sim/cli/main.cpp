@@ -79,6 +79,7 @@ Faults (printed as they happen, counted, listed in the summary and the trace):
   destroy-without-zeroed-word  a block handed back without its first word zeroed (exit 12)
   unused-entry                 a service table entry the plug-in must not call  (exit 13)
   alive-at-unload              an object still alive after the plug-in unloaded (exit 14)
+  non-finite-value             a position, attitude, speed or vector that is not a finite number (exit 15)
 With --strict the status is that of the first fault seen.
 
 Exit status: 0 run finished, 1 the run could not be made (plug-in or root folder
@@ -330,18 +331,15 @@ int Run(const Options& o) {
   facts.userSpeedKnots = user.speed * 3600.0 / sim::kFeetPerArcMinute;
   for (const sim::SimObject* object : host.Objects()) {
     if (object->number == 0) continue;
-    if (object->alive) facts.objects.push_back(sim::StateOf(*object));
+    facts.objects.push_back(sim::StateOf(*object));
   }
 
   exports.kill();
   if (!library.Unload(&error)) facts.unloadProblem = error;
   host.CheckUnload();
   host.FlushTrace();
-  for (const sim::SimObject* object : host.Objects()) {
-    if (object->number == 0) continue;
-    ++facts.created;
-    if (!object->alive) ++facts.destroyed;
-  }
+  facts.created = host.CreatedCount();
+  facts.destroyed = host.DestroyedCount();
 
   int status = 0;
   if (!pictures.Write(&error)) {

@@ -25,17 +25,19 @@ void PictureOutput::Sample(const SimHost& host) {
   if (!recorder_) return;
   // Objects made in this frame (numbers go up), then those still alive: the cost follows the
   // traffic, not every object a long run ever made.
-  while (const SimObject* made = host.ObjectByNumber(namedUpTo_ + 1)) {
-    ++namedUpTo_;
+  if (namedUpTo_ < 0) {
+    namedUpTo_ = 0;
+    NameObject(*host.ObjectByNumber(0));
+  }
+  while (namedUpTo_ < host.CreatedCount()) {
     // Names are given right after creation, within the frame that creates the object.
-    recorder_->NameObject(made->number, made->names[0], made->number == 0 ? "user" : made->model);
-    live_.push_back(made->number);
+    if (const SimObject* made = host.ObjectByNumber(++namedUpTo_)) NameObject(*made);
   }
   objects_.clear();
   std::size_t kept = 0;
   for (int number : live_) {
     const SimObject* object = host.ObjectByNumber(number);
-    if (object == nullptr || !object->alive) continue;
+    if (object == nullptr) continue;  // destroyed
     live_[kept++] = number;
     ObjectSample s;
     s.object = object->number;
@@ -51,6 +53,11 @@ void PictureOutput::Sample(const SimHost& host) {
   }
   live_.resize(kept);
   recorder_->AddFrame(host.ClockSeconds(), objects_);
+}
+
+void PictureOutput::NameObject(const SimObject& object) {
+  recorder_->NameObject(object.number, object.names[0], object.number == 0 ? "user" : object.model);
+  live_.push_back(object.number);
 }
 
 bool PictureOutput::Write(std::string* error) {

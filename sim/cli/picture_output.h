@@ -33,6 +33,8 @@ class PictureOutput {
   bool Write(std::string* error);
 
  private:
+  void NameObject(const SimObject& object);
+
   PictureRequest request_;
   PictureOptions options_;
   PictureData data_;

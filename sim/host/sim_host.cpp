@@ -3,10 +3,13 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <utility>
 
 #include "diag/clock_text.h"
+#include "sim/host/block_arena.h"
 #include "sim/host/sphere.h"
 #include "sim/host/trace_writer.h"
 
@@ -18,6 +21,7 @@ int FaultExitCode(const std::string& what) {
   if (what == kFaultDestroyWithoutZeroedWord) return 12;
   if (what == kFaultUnusedEntry) return 13;
   if (what == kFaultAliveAtUnload) return 14;
+  if (what == kFaultNonFiniteValue) return 15;
   return 1;
 }
 
@@ -30,6 +34,7 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 constexpr std::size_t kBlockBytes = kObjectRefOffset + sizeof(HostObjectRecord);
+static_assert(kBlockBytes <= BlockArena::kSlotBytes);
 // First word of a live object's block; the plug-in zeroes it before destruction.
 constexpr uint32_t kLiveBlockWord = 0x4A424F57;
 // What HostGetUserObject writes: the user's aircraft is recognised by it.
@@ -54,9 +59,12 @@ struct SimHost::Impl {
   std::array<ServiceEntry, kServiceTableEntries> table{};
   double clock = 0.0;  // seconds of the day
   int frame = 0;
-  std::vector<std::unique_ptr<SimObject>> objects;  // [0] the user's aircraft
-  std::vector<std::unique_ptr<unsigned char[]>>
-      blocks;  // kept until the host goes, so stale references stay known
+  // The live objects by number: 0 the user's aircraft, then those created
+  // and not yet destroyed. A destroyed object is gone; its block's address
+  // stays known to the arena, so a reference to it is still recognised.
+  std::map<int, std::unique_ptr<SimObject>> objects;
+  BlockArena arena;
+  int created = 0;  // objects made, numbered 1..created
   std::vector<std::string> messages;
   std::vector<Fault> faults;
   std::mt19937_64 random;
@@ -77,7 +85,7 @@ struct SimHost::Impl {
     user->orientation.heading = config.user.headingDeg * kPi / 180.0;
     user->speed = static_cast<float>(config.user.speedKnots * kFeetPerArcMinute / 3600.0);
     user->activated = true;
-    objects.push_back(std::move(user));
+    objects.emplace(0, std::move(user));
     FillTable();
   }
 
@@ -176,23 +184,54 @@ struct SimHost::Impl {
     AddFault(lookup.fault, detail, line);
   }
 
+  // A simulator handed a position, attitude or speed that is not a number
+  // moves the object nowhere sensible (or worse): each such call is a fault,
+  // reported after the call's own line. object is -1 for calls without one.
+  void CheckFinite(const char* call, int object, std::initializer_list<double> values) {
+    for (const double value : values) {
+      if (std::isfinite(value)) continue;
+      JsonLine line = FaultLine(kFaultNonFiniteValue);
+      line.Text("in", call);
+      if (object >= 0) line.Int("object", object);
+      AddFault(kFaultNonFiniteValue,
+               std::string(call) + " with a value that is not a finite number" +
+                   (object >= 0 ? " for object " + std::to_string(object) : std::string()),
+               line);
+      return;
+    }
+  }
+
+  void CheckFinitePositions(const char* call, const GeoPosition* a, const GeoPosition* b) {
+    if (a != nullptr && b != nullptr) {
+      CheckFinite(call, -1, {a->latitude, a->longitude, a->altitude, b->latitude, b->longitude, b->altitude});
+    }
+  }
+  void CheckFinitePositions(const char* call, const GeoPosition* start, const OffsetVector* vector) {
+    if (start != nullptr && vector != nullptr) {
+      CheckFinite(
+          call, -1,
+          {start->latitude, start->longitude, start->altitude, vector->east, vector->up, vector->north});
+    }
+  }
+
   // --- objects -----------------------------------------------------------
 
-  // The object whose block holds reference: the record there carries the
-  // object's number, which the host wrote into it at creation.
+  // The object whose block holds reference, found by the block's address
+  // alone: a destroyed object's block is never read again.
   Lookup ResolveBlockReference(const void* reference) const {
     Lookup lookup;
-    int32_t number = 0;
-    std::memcpy(&number, reference, sizeof number);
-    if (number <= 0 || static_cast<std::size_t>(number) >= objects.size() ||
-        objects[static_cast<std::size_t>(number)]->block + kObjectRefOffset != reference) {
+    const auto at = reinterpret_cast<uintptr_t>(reference);
+    const std::optional<std::size_t> block =
+        at >= kObjectRefOffset ? arena.NumberOf(reinterpret_cast<const void*>(at - kObjectRefOffset))
+                               : std::nullopt;
+    if (!block) {
       lookup.fault = kFaultUnknownReference;
       return lookup;
     }
-    SimObject* object = objects[static_cast<std::size_t>(number)].get();
-    lookup.number = number;
-    if (object->alive) {
-      lookup.object = object;
+    lookup.number = static_cast<int>(*block) + 1;
+    const auto found = objects.find(lookup.number);
+    if (found != objects.end()) {
+      lookup.object = found->second.get();
     } else {
       lookup.fault = kFaultDestroyedReference;
     }
@@ -203,8 +242,10 @@ struct SimHost::Impl {
     if (reference == nullptr) return Lookup{nullptr, -1, kFaultUnknownReference};
     Lookup lookup = ResolveBlockReference(reference);
     if (lookup.number >= 0) return lookup;
+    // Inside the blocks' space but not a block: nothing there may be read.
+    if (arena.Contains(reference)) return lookup;
     if (std::memcmp(reference, kUserRecord, sizeof kUserRecord) == 0) {
-      return Lookup{objects.front().get(), 0, nullptr};
+      return Lookup{objects.at(0).get(), 0, nullptr};
     }
     return lookup;
   }
@@ -237,18 +278,21 @@ struct SimHost::Impl {
       emit(std::nullopt);
       return nullptr;
     }
-    auto block = std::make_unique<unsigned char[]>(kBlockBytes);
-    std::memset(block.get(), 0, kBlockBytes);
-    std::memcpy(block.get(), &kLiveBlockWord, sizeof kLiveBlockWord);
+    unsigned char* block = arena.Allocate();
+    if (block == nullptr) {
+      // No address space left for a block: the creation fails as a refused one does.
+      emit(std::nullopt);
+      return nullptr;
+    }
+    std::memcpy(block, &kLiveBlockWord, sizeof kLiveBlockWord);
     auto object = std::make_unique<SimObject>();
-    object->number = static_cast<int>(objects.size());
+    object->number = ++created;
     object->model = model;
-    object->block = block.get();
+    object->block = block;
     const int32_t number = object->number;
-    std::memcpy(block.get() + kObjectRefOffset, &number, sizeof number);
-    objects.push_back(std::move(object));
-    unsigned char* result = block.get();
-    blocks.push_back(std::move(block));
+    std::memcpy(block + kObjectRefOffset, &number, sizeof number);
+    objects.emplace(number, std::move(object));
+    unsigned char* result = block;
     emit(number);
     return result;
   }
@@ -278,14 +322,16 @@ struct SimHost::Impl {
           "object " + std::to_string(object->number) + " handed back with the block's first word not zeroed",
           fault);
     }
-    object->alive = false;
+    const int number = object->number;
+    arena.Release(static_cast<std::size_t>(number - 1));
+    objects.erase(number);
   }
 
   void CheckUnload() {
     if (unloadChecked) return;
     unloadChecked = true;
-    for (const auto& object : objects) {
-      if (object->number == 0 || !object->alive) continue;
+    for (const auto& [number, object] : objects) {
+      if (number == 0) continue;
       JsonLine line = FaultLine(kFaultAliveAtUnload);
       line.Int("object", object->number).Text("model", object->model);
       AddFault(kFaultAliveAtUnload,
@@ -295,8 +341,8 @@ struct SimHost::Impl {
   }
 
   void Advance(double step) {
-    for (const auto& object : objects) {
-      if (!object->alive || object->speed == 0.0f) continue;
+    for (const auto& [number, object] : objects) {
+      if (object->speed == 0.0f) continue;
       object->position = MoveAlongOrientation(object->position, object->orientation, object->speed, step);
     }
     SetClock(clock + step);
@@ -362,6 +408,10 @@ struct SimHost::Impl {
       current->Emit(line);
     }
     current->ReportReference(lookup, "HostSetPosition");
+    if (position != nullptr) {
+      current->CheckFinite("HostSetPosition", lookup.number,
+                           {position->latitude, position->longitude, position->altitude});
+    }
     if (lookup.object != nullptr && position != nullptr) {
       lookup.object->position = *position;
       lookup.object->position.longitude = NormalizedLongitude(position->longitude);
@@ -402,6 +452,10 @@ struct SimHost::Impl {
       current->Emit(line);
     }
     current->ReportReference(lookup, "HostSetOrientation");
+    if (orientation != nullptr) {
+      current->CheckFinite("HostSetOrientation", lookup.number,
+                           {orientation->pitch, orientation->heading, orientation->bank});
+    }
     if (lookup.object != nullptr && orientation != nullptr) lookup.object->orientation = *orientation;
   }
 
@@ -419,6 +473,9 @@ struct SimHost::Impl {
       current->Emit(line);
     }
     current->ReportReference(lookup, "HostSetSpeed");
+    if (feetPerSecond != nullptr) {
+      current->CheckFinite("HostSetSpeed", lookup.number, {static_cast<double>(*feetPerSecond)});
+    }
     if (lookup.object != nullptr && feetPerSecond != nullptr) lookup.object->speed = *feetPerSecond;
   }
 
@@ -472,7 +529,10 @@ struct SimHost::Impl {
     if (current == nullptr) return GeoPosition{};
     GeoPosition result{};
     if (start != nullptr && vector != nullptr) result = OffsetPosition(*start, *vector);
-    if (!current->Tracing()) return result;
+    if (!current->Tracing()) {
+      current->CheckFinitePositions("HostOffsetPosition", start, vector);
+      return result;
+    }
     JsonLine line = current->CallLine("HostOffsetPosition");
     if (start != nullptr && vector != nullptr) {
       const double from[3] = {start->latitude, start->longitude, start->altitude};
@@ -483,6 +543,7 @@ struct SimHost::Impl {
       line.Null("position").Null("vector").Null("result");
     }
     current->Emit(line);
+    current->CheckFinitePositions("HostOffsetPosition", start, vector);
     return result;
   }
 
@@ -490,7 +551,10 @@ struct SimHost::Impl {
     if (current == nullptr) return Orientation{};
     Orientation result{};
     if (from != nullptr && to != nullptr) result = OrientationBetween(*from, *to);
-    if (!current->Tracing()) return result;
+    if (!current->Tracing()) {
+      current->CheckFinitePositions("HostOrientationBetween", from, to);
+      return result;
+    }
     JsonLine line = current->CallLine("HostOrientationBetween");
     if (from != nullptr && to != nullptr) {
       const double a[3] = {from->latitude, from->longitude, from->altitude};
@@ -501,6 +565,7 @@ struct SimHost::Impl {
       line.Null("from").Null("to").Null("result");
     }
     current->Emit(line);
+    current->CheckFinitePositions("HostOrientationBetween", from, to);
     return result;
   }
 
@@ -559,14 +624,22 @@ void SimHost::CheckUnload() { impl_->CheckUnload(); }
 const std::vector<SimObject*> SimHost::Objects() const {
   std::vector<SimObject*> result;
   result.reserve(impl_->objects.size());
-  for (const auto& object : impl_->objects) result.push_back(object.get());
+  for (const auto& [number, object] : impl_->objects) result.push_back(object.get());
   return result;
 }
 
 const SimObject* SimHost::ObjectByNumber(int number) const {
-  if (number < 0 || static_cast<std::size_t>(number) >= impl_->objects.size()) return nullptr;
-  return impl_->objects[static_cast<std::size_t>(number)].get();
+  const auto found = impl_->objects.find(number);
+  return found != impl_->objects.end() ? found->second.get() : nullptr;
 }
+
+int SimHost::CreatedCount() const { return impl_->created; }
+int SimHost::LiveCount() const { return static_cast<int>(impl_->objects.size()) - 1; }
+int SimHost::DestroyedCount() const { return CreatedCount() - LiveCount(); }
+bool SimHost::WasDestroyed(int number) const {
+  return number >= 1 && number <= impl_->created && ObjectByNumber(number) == nullptr;
+}
+std::size_t SimHost::BlockBytesHeld() const { return impl_->arena.ResidentBytes(); }
 
 const std::vector<std::string>& SimHost::Messages() const { return impl_->messages; }
 const std::vector<Fault>& SimHost::Faults() const { return impl_->faults; }

@@ -53,7 +53,7 @@ struct SimObject {
   Orientation orientation{};
   float speed = 0.0f;  // feet per second
   bool activated = false;
-  bool alive = true;
+  bool alive = true;               // the host keeps live objects only; false only while one is destroyed
   PartTable parts;                 // which named parts are shown
   unsigned char* block = nullptr;  // 8-byte header + 12-byte record; the reference is block + 8
 };
@@ -64,8 +64,10 @@ inline constexpr const char* kFaultDestroyedReference = "destroyed-reference";  
 inline constexpr const char* kFaultDestroyWithoutZeroedWord = "destroy-without-zeroed-word";
 inline constexpr const char* kFaultUnusedEntry = "unused-entry";  // an entry the plug-in must not call
 inline constexpr const char* kFaultAliveAtUnload = "alive-at-unload";
+// A position, orientation, speed or vector with a number that is not finite.
+inline constexpr const char* kFaultNonFiniteValue = "non-finite-value";
 
-// The exit status wendrel-sim --strict gives for a fault of this kind (10..14), 1 for an unknown kind.
+// The exit status wendrel-sim --strict gives for a fault of this kind (10..15), 1 for an unknown kind.
 int FaultExitCode(const std::string& what);
 
 // Seconds of the day as HH:MM:SS.
@@ -108,8 +110,18 @@ class SimHost {
   // Called once the plug-in is unloaded: every object still alive is a fault.
   void CheckUnload();
 
-  const std::vector<SimObject*> Objects() const;  // creation order, the user's aircraft first
+  // The live objects in creation order, the user's aircraft first. A
+  // destroyed object is freed: only its number is remembered.
+  const std::vector<SimObject*> Objects() const;
+  // The live object of that number (0 the user's aircraft); null for a
+  // destroyed object and a number never handed out.
   const SimObject* ObjectByNumber(int number) const;
+  int CreatedCount() const;    // objects ever created (numbered 1..CreatedCount())
+  int LiveCount() const;       // created and not destroyed
+  int DestroyedCount() const;  // created and destroyed
+  bool WasDestroyed(int number) const;
+  // Bytes of memory the blocks of live objects hold (whole pages).
+  std::size_t BlockBytesHeld() const;
   const std::vector<std::string>& Messages() const;
   const std::vector<Fault>& Faults() const;
   int FaultCount(const std::string& what) const;

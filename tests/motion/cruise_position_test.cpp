@@ -130,7 +130,7 @@ TEST(AircraftObject, CreatedNamedPlacedPointedAndSpedInTheHost) {
 
   DestroyAircraftObject(slot, host.services);
   EXPECT_EQ(slot.hostBlock, nullptr);
-  EXPECT_FALSE(object->alive);
+  EXPECT_TRUE(host.sim.WasDestroyed(1));
   DestroyAircraftObject(slot, host.services);  // harmless the second time
   host.sim.CheckUnload();
   EXPECT_TRUE(host.sim.Faults().empty());

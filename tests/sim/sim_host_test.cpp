@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "sim_test_util.h"
 #include "test_support/scratch_dir.h"
@@ -12,6 +14,9 @@ namespace {
 
 using sim::SimConfig;
 using sim_test::Rig;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 void ZeroFirstWord(void* block) { std::memset(block, 0, 4); }
 ObjectRef RefOf(void* block) { return static_cast<unsigned char*>(block) + kObjectRefOffset; }
@@ -82,6 +87,31 @@ TEST(SimHostFaults, EachWrongCallIsSeen) {
          h.CheckUnload();
        },
        sim::kFaultAliveAtUnload},
+      {"position not a number",
+       [](HostServices& s, sim::SimHost&) {
+         s.HostSetPosition(RefOf(s.HostCreateObject("Model A")), GeoPosition{0, kNaN, 0});
+       },
+       sim::kFaultNonFiniteValue},
+      {"heading infinite",
+       [](HostServices& s, sim::SimHost&) {
+         s.HostSetOrientation(RefOf(s.HostCreateObject("Model A")), Orientation{0, kInf, 0});
+       },
+       sim::kFaultNonFiniteValue},
+      {"speed not a number",
+       [](HostServices& s, sim::SimHost&) {
+         s.HostSetSpeed(RefOf(s.HostCreateObject("Model A")), static_cast<float>(kNaN));
+       },
+       sim::kFaultNonFiniteValue},
+      {"offset by a vector not a number",
+       [](HostServices& s, sim::SimHost&) {
+         s.HostOffsetPosition(GeoPosition{}, OffsetVector{kNaN, 0, 0});
+       },
+       sim::kFaultNonFiniteValue},
+      {"orientation towards an infinite altitude",
+       [](HostServices& s, sim::SimHost&) {
+         s.HostOrientationBetween(GeoPosition{}, GeoPosition{0, 0, -kInf});
+       },
+       sim::kFaultNonFiniteValue},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -94,9 +124,9 @@ TEST(SimHostFaults, EachWrongCallIsSeen) {
 }
 
 TEST(SimHostFaults, FaultKindsHaveExitCodesOfTheirOwn) {
-  const char* kinds[] = {sim::kFaultUnknownReference, sim::kFaultDestroyedReference,
-                         sim::kFaultDestroyWithoutZeroedWord, sim::kFaultUnusedEntry,
-                         sim::kFaultAliveAtUnload};
+  const char* kinds[] = {
+      sim::kFaultUnknownReference, sim::kFaultDestroyedReference, sim::kFaultDestroyWithoutZeroedWord,
+      sim::kFaultUnusedEntry,      sim::kFaultAliveAtUnload,      sim::kFaultNonFiniteValue};
   std::set<int> codes;
   for (const char* kind : kinds) codes.insert(sim::FaultExitCode(kind));
   EXPECT_EQ(codes.size(), std::size(kinds));
@@ -185,6 +215,43 @@ TEST(SimHostObjects, MessagesAreKeptInOrder) {
   rig.services.HostShowMessage("first", 35);
   rig.services.HostShowMessage("second", 35);
   EXPECT_EQ(rig.host.Messages(), (std::vector<std::string>{"first", "second"}));
+}
+
+// A destroyed object is freed, and the memory of its block goes once its
+// page's blocks are all gone; its reference is still known as destroyed,
+// however many objects came after it, and never names a later object.
+TEST(SimHostObjects, DestroyedObjectsAreFreedAndTheirReferencesStayKnown) {
+  Rig rig;
+  void* first = rig.services.HostCreateObject("Model A");
+  ZeroFirstWord(first);
+  rig.services.HostDestroyObject(first);
+  std::size_t held = 0;
+  for (int round = 0; round < 50; ++round) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 400; ++i) blocks.push_back(rig.services.HostCreateObject("Model B"));
+    for (void* block : blocks) {
+      ASSERT_NE(block, first);
+      ZeroFirstWord(block);
+      rig.services.HostDestroyObject(block);
+    }
+    if (round == 0) held = rig.host.BlockBytesHeld();
+  }
+  EXPECT_EQ(rig.host.CreatedCount(), 1 + 50 * 400);
+  EXPECT_EQ(rig.host.LiveCount(), 0);
+  EXPECT_EQ(rig.host.Objects().size(), 1u);  // the user's aircraft
+  EXPECT_LE(rig.host.BlockBytesHeld(), held);
+  EXPECT_LE(rig.host.BlockBytesHeld(), std::size_t{2} * 4096);
+  EXPECT_TRUE(rig.host.WasDestroyed(1));
+  EXPECT_EQ(rig.host.ObjectByNumber(1), nullptr);
+  EXPECT_TRUE(rig.host.Faults().empty());
+
+  rig.services.HostSetSpeed(RefOf(first), 1.0f);
+  ASSERT_EQ(rig.host.Faults().size(), 1u);
+  EXPECT_EQ(rig.host.Faults()[0].what, sim::kFaultDestroyedReference);
+  EXPECT_NE(rig.host.Faults()[0].detail.find("object 1,"), std::string::npos) << rig.host.Faults()[0].detail;
+  // An address inside a block is no reference at all.
+  rig.services.HostSetSpeed(static_cast<unsigned char*>(first) + 9, 1.0f);
+  EXPECT_EQ(rig.host.Faults().back().what, sim::kFaultUnknownReference);
 }
 
 TEST(SimHostCreation, UnknownModelsAndInjectedFailuresReturnNull) {

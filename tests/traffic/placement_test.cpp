@@ -283,10 +283,9 @@ TEST(PlaceSlots, EveryRebuildReplacesEveryObjectAndUnloadLeavesNone) {
     }
     ASSERT_EQ(firstNumbers.size(), 3u);
     placed.owner->Rebuild();
-    for (int number : firstNumbers) EXPECT_FALSE(placed.sim.ObjectByNumber(number)->alive);
-    int alive = 0;
-    for (const sim::SimObject* object : placed.sim.Objects()) alive += object->number != 0 && object->alive;
-    EXPECT_EQ(alive, 3);
+    for (int number : firstNumbers) EXPECT_TRUE(placed.sim.WasDestroyed(number));
+    EXPECT_EQ(placed.sim.LiveCount(), 3);
+    EXPECT_EQ(placed.sim.CreatedCount(), 6);
     EXPECT_EQ(placed.owner->groundSequences.size(), placed.owner->slots.size());
     placed.Unload();
     placed.sim.CheckUnload();
