@@ -14,6 +14,7 @@
 #include "data/byte_source.h"
 #include "data/file_bytes.h"
 #include "data/load_messages.h"
+#include "data/opened_file.h"
 #include "data/section_index.h"
 #include "data/taxi_file.h"
 #include "data/traffic_file.h"
@@ -53,6 +54,9 @@ void LoadTaxi(const std::string& path, TrafficLists& lists, FileLoad& load) {
     const FileBytes file = ReadFileBytes(path);
     if (!file.opened) {
       load.report.status = kLoadNotOpened;
+    } else if (file.tooLarge) {
+      load.report.fileSize = file.size;
+      load.report.status = CheckFileSize(file.size, load.report);
     } else {
       load.report.fileSize = file.bytes.size();
       ByteCursor cursor(file.bytes.data(), file.bytes.size());
@@ -103,6 +107,8 @@ DataFileKind GuessDataFileKind(const std::string& path) {
   const std::string name = Lower(fs::path(path).filename().string());
   if (name.find("taxi") != std::string::npos) return DataFileKind::kTaxi;
   if (name.find("traffic") != std::string::npos) return DataFileKind::kTraffic;
+  // The head is read only from a regular file: a pipe or a device is never opened here.
+  if (!UnreadableReason(path).empty()) return DataFileKind::kTraffic;
   std::vector<uint8_t> head(kFileHeaderBytes + kSectionIndexBytes);
   std::ifstream in(path, std::ios::binary);
   in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
