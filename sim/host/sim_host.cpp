@@ -79,14 +79,19 @@ struct SimHost::Impl {
     auto user = std::make_unique<SimObject>();
     user->number = 0;
     user->model = "user";
-    user->position.latitude = config.user.latitudeDeg * 3600.0;
-    user->position.longitude = NormalizedLongitude(config.user.longitudeDeg * 3600.0);
-    user->position.altitude = config.user.altitudeFt;
-    user->orientation.heading = config.user.headingDeg * kPi / 180.0;
-    user->speed = static_cast<float>(config.user.speedKnots * kFeetPerArcMinute / 3600.0);
     user->activated = true;
     objects.emplace(0, std::move(user));
+    PlaceUser(config.user);
     FillTable();
+  }
+
+  void PlaceUser(const UserAircraft& place) {
+    SimObject& user = *objects.at(0);
+    user.position.latitude = place.latitudeDeg * 3600.0;
+    user.position.longitude = NormalizedLongitude(place.longitudeDeg * 3600.0);
+    user.position.altitude = place.altitudeFt;
+    user.orientation.heading = place.headingDeg * kPi / 180.0;
+    user.speed = static_cast<float>(place.speedKnots * kFeetPerArcMinute / 3600.0);
   }
 
   // --- the table ---------------------------------------------------------
@@ -617,6 +622,7 @@ int32_t SimHost::ReferenceNumber() const { return impl_->config.referenceNumber;
 void SimHost::BeginFrame(int frame) { impl_->frame = frame; }
 void SimHost::Advance(double stepSeconds) { impl_->Advance(stepSeconds); }
 void SimHost::SetClock(double secondsOfDay) { impl_->SetClock(secondsOfDay); }
+void SimHost::PlaceUser(const UserAircraft& place) { impl_->PlaceUser(place); }
 int SimHost::Frame() const { return impl_->frame; }
 int32_t SimHost::ClockSeconds() const { return impl_->WholeClock(); }
 void SimHost::CheckUnload() { impl_->CheckUnload(); }

@@ -104,6 +104,9 @@ class SimHost {
   void Advance(double stepSeconds);
   // Sets the time of day (seconds, wrapped into 0..86400) as a user resetting the clock would.
   void SetClock(double secondsOfDay);
+  // Puts the user's aircraft here, as a user moving it in the simulator's
+  // map would: position, heading and speed as at the start of a run.
+  void PlaceUser(const UserAircraft& place);
   int Frame() const;
   int32_t ClockSeconds() const;  // whole seconds of the time of day
 
