@@ -6,7 +6,8 @@
 #   install-deps.sh test     everything the tests need: the package's, the
 #                            posix-thread cross compiler and GoogleTest's sources
 #                            (the suites built for Windows), Wine and Chromium
-#                            (the replay page's tests)
+#                            (the replay page's tests), clang with its
+#                            sanitizer and libFuzzer runtimes (the fuzz targets)
 # As root it installs with apt-get; otherwise it uses sudo when there is one,
 # or names the packages to install and fails.
 set -euo pipefail
@@ -22,7 +23,7 @@ if [ "$mode" = package ] || [ "$mode" = test ]; then
   want g++-mingw-w64-i686 binutils-mingw-w64-i686 cmark-gfm
 fi
 if [ "$mode" = test ]; then
-  want g++-mingw-w64-i686-posix googletest wine chromium unzip
+  want g++-mingw-w64-i686-posix googletest wine chromium unzip clang libclang-rt-dev python3
   if ! dpkg --print-foreign-architectures | grep -qx i386 || ! have_pkg wine32:i386; then
     need+=("wine32:i386")
   fi

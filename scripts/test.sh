@@ -2,7 +2,9 @@
 # Builds everything and runs every test: the native build under AddressSanitizer
 # and UndefinedBehaviorSanitizer, the 32-bit Windows build with the release
 # package (scripts/package.sh), the GoogleTest suites built for Windows, and
-# the checks of the Windows build and those suites under Wine.
+# the checks of the Windows build and those suites under Wine; then a
+# simulated day of the soak (scripts/soak.sh) under the sanitizers, and each
+# fuzz target for a short while (scripts/fuzz.sh, clang, a fresh corpus).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh" test
@@ -22,6 +24,14 @@ cmake --build "$native"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir "$native" --output-on-failure -j "$jobs" -LE wine
+
+# A simulated day at the example's hub and at a generated one, 20 % of
+# creations failing, checked frame by frame under the sanitizers.
+"$top/scripts/soak.sh" --build "$native" --days 1 --plans 1000 --hub 100 --fail-create 0.2
+# Every fuzz target for 20 s from the seeds; what it finds is kept in build/.
+fuzz_corpus="$top/build/fuzz-ci"
+rm -rf "$fuzz_corpus"
+"$top/scripts/fuzz.sh" --seconds 20 --corpus "$fuzz_corpus"
 
 # Wine: one prefix, initialised once; first starts of Wine in parallel collide.
 export WINEPREFIX="$top/build/wineprefix" WINEDEBUG=-all

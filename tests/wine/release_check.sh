@@ -136,6 +136,7 @@ $(head -20 "out/$n.$stream.diff")"
 SHA256SUMS.txt
 docs/architecture.html
 docs/benchmark.html
+docs/fuzzing.html
 docs/import.html
 docs/install.html
 docs/pictures.html
