@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,17 @@ std::vector<std::string> JoinNegativePositions(int argc, char** argv) {
 
 std::string ValidateWith(bool ok, const std::string& what) { return ok ? std::string() : what; }
 
+// A number option must be finite: a range alone lets NaN through, since it
+// compares false with both bounds.
+const CLI::Validator kFinite(
+    [](const std::string& text) {
+      char* end = nullptr;
+      const double value = std::strtod(text.c_str(), &end);
+      return ValidateWith(end != text.c_str() && std::isfinite(value),
+                          "expected a finite number, got " + text);
+    },
+    "FINITE");
+
 void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--root", o.root,
                  std::string("The host's working directory, holding database/traffic.bgl and taxipark.bgl "
@@ -120,12 +132,13 @@ void AddOptions(CLI::App& app, Options& o) {
   at->excludes(position);
   auto* altitude = app.add_option("--altitude", o.altitude,
                                   "The user's altitude in feet (default: the airport's "
-                                  "elevation with --at, else 0)");
+                                  "elevation with --at, else 0)")
+                       ->check(kFinite & CLI::Range(-2000.0, 100000.0));
   altitude->each([&o](const std::string&) { o.altitudeGiven = true; });
   app.add_option("--heading", o.heading, "The user's heading in degrees clockwise from north")
-      ->check(CLI::Range(-360.0, 360.0));
+      ->check(kFinite & CLI::Range(-360.0, 360.0));
   app.add_option("--speed", o.speed, "The user's speed in knots (0: standing still)")
-      ->check(CLI::Range(0.0, 5000.0));
+      ->check(kFinite & CLI::Range(0.0, 5000.0));
   app.add_option("--time", o.time, "Time of day of frame 1, HH:MM[:SS] (default 12:00)")
       ->check([](const std::string& v) {
         return ValidateWith(sim::ParseClockText(v).has_value(), "expected HH:MM or HH:MM:SS, got " + v);
@@ -136,7 +149,7 @@ void AddOptions(CLI::App& app, Options& o) {
                             "expected a duration such as 90m, got " + v);
       });
   app.add_option("--step", o.step, "Seconds of simulated time per frame (default 1)")
-      ->check(CLI::Range(0.001, 86400.0));
+      ->check(kFinite & CLI::Range(0.001, 86400.0));
   app.add_option("--trace", o.trace, "Write every host call as JSON Lines to FILE");
   app.add_option("--map", o.map, "Draw the run's traffic as an SVG map to FILE.svg");
   app.add_option("--html", o.html, "Write a self-contained HTML replay of the run to FILE");
@@ -145,7 +158,7 @@ void AddOptions(CLI::App& app, Options& o) {
                  "user inside the user's 3 x 3 cells, else the hub)");
   app.add_option("--models", o.models, "Model titles the host knows, one per line; others fail creation");
   app.add_option("--fail-create", o.failCreate, "Share (0..1) of object creations that fail")
-      ->check(CLI::Range(0.0, 1.0));
+      ->check(kFinite & CLI::Range(0.0, 1.0));
   app.add_option("--seed", o.seed, "Seed of the creation failures (default 1)");
   app.add_flag("--strict", o.strict, "Exit with the fault's status when the host saw a fault");
   app.footer(kFooter);
