@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -73,6 +74,8 @@ TEST_F(DataSetFolder, EveryKindOfFindingNamesItsRecord) {
        "the scheduled arrival 10:00 comes 29 min 59 s before"},
       {"overlapping-windows", "flight plan 1 \"D-AIRA\"",
        "cell 191,54 entry 0 and cell 192,54 entry 0 both hold 09:49:56 to 09:59:55"},
+      {"unscheduled-plans", "flight plans",
+       "7 of 8 plans are named by no cell entry (flight plan 2 \"D-AIRB\""},
   };
   for (const Expected& e : expected) {
     const auto match = [&](const Finding& f) {
@@ -84,6 +87,91 @@ TEST_F(DataSetFolder, EveryKindOfFindingNamesItsRecord) {
   }
   // Nothing else: each finding above stands alone in the fixture.
   EXPECT_EQ(findings.size(), std::size(expected)) << AllLines(findings);
+}
+
+// What leaves traffic silently absent: each change to the clean set gives
+// exactly the findings named, and the problem text shows the numbers.
+TEST_F(DataSetFolder, DataThatNeverShowsAnAircraftIsFound) {
+  struct Case {
+    const char* name;
+    void (*change)(bgl::TrafficFile&, bgl::TaxiFile&);
+    std::set<std::string> codes;
+    const char* problem;  // a part of the first finding's problem
+  };
+  const Case cases[] = {
+      {"no cell schedule at all",
+       [](bgl::TrafficFile& t, bgl::TaxiFile&) { t.cellSchedules.clear(); },
+       {"no-cell-schedules"},
+       "1 flight plans but no cell schedule"},
+      {"a plan no entry names",
+       [](bgl::TrafficFile& t, bgl::TaxiFile&) {
+         t.flightPlans.push_back(t.flightPlans[0]);
+         t.flightPlans.back().planId = 2;
+         t.flightPlans.back().tailNumber = "D-AIRZ";
+       },
+       {"unscheduled-plans"},
+       "1 of 2 plans are named by no cell entry (flight plan 2 \"D-AIRZ\")"},
+      {"the only entry in a duplicate schedule",
+       [](bgl::TrafficFile& t, bgl::TaxiFile&) {
+         t.cellSchedules.insert(t.cellSchedules.begin(), t.cellSchedules[0]);
+         t.cellSchedules[0].entries[0].planId = 99;
+       },
+       {"missing-plan", "duplicate-cell", "unscheduled-plans"},
+       "plan 99 is not in the file"},
+      {"an airport beyond the pole",
+       [](bgl::TrafficFile& t, bgl::TaxiFile&) { t.airports[1].rawLatitude = 10001751; },
+       {"unusable-airport"},
+       "beyond a pole"},
+      {"a taxi node heading that is not a number",
+       [](bgl::TrafficFile&, bgl::TaxiFile& x) { x.paths[0].nodes[1].heading = std::nan(""); },
+       {"unusable-taxi-path"},
+       "not a finite number"},
+  };
+  for (const Case& c : cases) {
+    bgl::TrafficFile traffic = fixtures::CleanTraffic();
+    bgl::TaxiFile taxi = fixtures::CleanTaxi();
+    c.change(traffic, taxi);
+    const auto findings = Check(traffic, taxi);
+    std::set<std::string> codes;
+    for (const Finding& f : findings) codes.insert(f.code);
+    // An unusable airport or path may bring findings of what it breaks; the named ones must be there.
+    for (const std::string& code : c.codes)
+      EXPECT_EQ(codes.count(code), 1u) << c.name << "\n" << AllLines(findings);
+    if (c.codes.count("unusable-airport") == 0 && c.codes.count("unusable-taxi-path") == 0)
+      EXPECT_EQ(codes, c.codes) << c.name << "\n" << AllLines(findings);
+    EXPECT_NE(AllLines(findings).find(c.problem), std::string::npos) << c.name << "\n" << AllLines(findings);
+  }
+}
+
+TEST_F(DataSetFolder, ABlockOfCellsTooFullForOneRebuildIsFoundAtEachCellItCrowds) {
+  bgl::TrafficFile traffic = fixtures::CleanTraffic();
+  const bgl::CellSchedule lone = traffic.cellSchedules[0];
+  // 4,000 entries in the clean cell, 4,001 in its eastern neighbour, 100 two
+  // columns further: only the blocks of the first two hold more than 8,000.
+  // The added entries name a plan not in the file (each a finding of its own).
+  auto filled = [&](int column, int entries) {
+    bgl::CellSchedule cell = lone;
+    cell.column = static_cast<uint16_t>(column);
+    cell.entries.resize(static_cast<std::size_t>(entries),
+                        bgl::CellEntry{77, lone.entries[0].windowStart, lone.entries[0].windowEnd});
+    return cell;
+  };
+  traffic.cellSchedules = {filled(fixtures::kCleanColumn, 4000), filled(fixtures::kCleanColumn + 1, 4001),
+                           filled(fixtures::kCleanColumn + 3, 100)};
+  const auto findings = Check(traffic, fixtures::CleanTaxi());
+  std::vector<std::string> crowded;
+  for (const Finding& f : findings) {
+    if (f.code == "crowded-cell") crowded.push_back(f.record + ": " + f.problem);
+  }
+  EXPECT_EQ(crowded, (std::vector<std::string>{
+                         "cell 191,54: the 3 x 3 cells around it hold 8001 cell entries (more than 8000)",
+                         "cell 192,54: the 3 x 3 cells around it hold 8001 cell entries (more than 8000)"}))
+      << AllLines(findings);
+
+  // One entry fewer and no block is crowded.
+  traffic.cellSchedules[1].entries.pop_back();
+  for (const Finding& f : Check(traffic, fixtures::CleanTaxi()))
+    EXPECT_NE(f.code, "crowded-cell") << f.record;
 }
 
 TEST_F(DataSetFolder, FindingLineTellsWhatTheUserSees) {

@@ -20,6 +20,7 @@
 #include "data/section_index.h"
 #include "data/taxi_file.h"
 #include "data/traffic_sections.h"
+#include "data/value_limits.h"
 #include "motion/route_geometry.h"
 #include "motion/taxi_path_match.h"
 #include "tools/bgl/dump_render.h"
@@ -36,6 +37,18 @@ constexpr const char* kTrafficName = "traffic.bgl";
 constexpr const char* kTaxiName = "taxipark.bgl";
 // The longest model title a slot keeps.
 constexpr std::size_t kModelNameLimit = sizeof(TrafficSlot::modelName) - 1;
+
+// The most cell entries a 3 x 3 block of cells may hold before a rebuild
+// there is slow: a rebuild fills a slot for every entry and places them all
+// in one frame. Measured with wendrel-soak (release build, in-process
+// simulated host, an idle machine) at the generated hub (bench/gen_schedule.py
+// --hub 1100 and --hub 2200): 5,130 slots in 3.6 ms, 10,266 in 7.2 ms, about
+// 0.7 us a slot with its creation. 8,000 is then some 5.6 ms, a third of a
+// frame at 60 frames a second, before the simulator's own, far dearer, cost
+// of creating each of those objects.
+constexpr std::size_t kMaxBlockEntries = 8000;
+// How many plan ids an unscheduled-plans finding names.
+constexpr std::size_t kNamedPlans = 5;
 
 std::string Quoted(const char* field, std::size_t maxBytes) {
   return "\"" + PrintableField(field, maxBytes) + "\"";
@@ -260,7 +273,22 @@ class Checker {
 
   void CheckAirports() {
     std::map<std::string, std::vector<const AirportRecord*>> byCode;
-    for (const AirportRecord& a : data_.airports) byCode[LowerCode(a.icao)].push_back(&a);
+    for (const AirportRecord& a : data_.airports) {
+      byCode[LowerCode(a.icao)].push_back(&a);
+      if (!AirportUsable(a)) {
+        Add("unusable-airport", kTrafficName, "airport " + Quoted(a.icao, 4),
+            "its latitude lies beyond a pole",
+            "no route goes to or from it: aircraft of such legs do not appear");
+      }
+    }
+    for (const TaxiPath& path : data_.taxiPaths) {
+      if (path.outOfRange == 0) continue;
+      Add("unusable-taxi-path", kTaxiName,
+          "taxi path " + Quoted(path.icao, 4) + " " + std::string(1, path.pathCode) + " flight " +
+              std::to_string(path.flightNumber),
+          "a position, heading or segment length is not a finite number within the world",
+          "the path is never used: aircraft of that flight are parked at 50050 ft as without a path");
+    }
     for (const auto& [code, airports] : byCode) {
       if (airports.size() < 2) continue;
       std::string spellings;
@@ -445,6 +473,57 @@ class Checker {
       for (const CellEntry& entry : cell->Entries()) CheckEntry(*cell, entry, index++);
     }
     CheckOverlaps();
+    CheckScheduling();
+    CheckCrowding();
+  }
+
+  // Plans no cell entry names never fly; a file of plans without a cell
+  // schedule shows no aircraft at all.
+  void CheckScheduling() {
+    std::size_t heads = 0;
+    std::vector<const FlightPlan*> unscheduled;
+    for (const FlightPlan& plan : data_.flightPlans) {
+      if (PlanHead(plan.planId) != &plan) continue;  // a duplicate id: found as such
+      ++heads;
+      if (planOrdinal_.find(&plan) == planOrdinal_.end()) unscheduled.push_back(&plan);
+    }
+    if (unscheduled.empty()) return;
+    if (data_.cellSchedules.empty()) {
+      Add("no-cell-schedules", kTrafficName, "cell schedules",
+          "the file holds " + std::to_string(heads) + " flight plans but no cell schedule",
+          "no aircraft ever appears: only a cell entry puts a plan in the sky");
+      return;
+    }
+    std::string named;
+    for (std::size_t i = 0; i < unscheduled.size() && i < kNamedPlans; ++i)
+      named += (named.empty() ? "" : ", ") + PlanName(*unscheduled[i]);
+    if (unscheduled.size() > kNamedPlans) named += ", ...";
+    Add("unscheduled-plans", kTrafficName, "flight plans",
+        std::to_string(unscheduled.size()) + " of " + std::to_string(heads) +
+            " plans are named by no cell entry (" + named + ")",
+        "those plans never fly");
+  }
+
+  // Cells whose 3 x 3 block holds so many entries that a rebuild there
+  // stalls the simulator for more than a frame.
+  void CheckCrowding() {
+    std::map<std::pair<int, int>, std::size_t> entries;  // per used cell schedule
+    for (const CellSchedule* cell : cells_) entries[{cell->cellColumn, cell->cellRow}] = cell->entryCount;
+    for (const CellSchedule* cell : cells_) {
+      std::size_t block = 0;
+      for (int dc = -1; dc <= 1; ++dc) {
+        for (int dr = -1; dr <= 1; ++dr) {
+          const auto found = entries.find({cell->cellColumn + dc, cell->cellRow + dr});
+          if (found != entries.end()) block += found->second;
+        }
+      }
+      if (block <= kMaxBlockEntries) continue;
+      Add("crowded-cell", kTrafficName, CellName(*cell),
+          "the 3 x 3 cells around it hold " + std::to_string(block) + " cell entries (more than " +
+              std::to_string(kMaxBlockEntries) + ")",
+          "each rebuild with the user in this cell fills a slot for every entry in one frame: the "
+          "simulator stalls");
+    }
   }
 
   void CheckEntry(const CellSchedule& cell, const CellEntry& entry, int index) {
