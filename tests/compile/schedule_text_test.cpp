@@ -249,3 +249,36 @@ TEST(ScheduleText, ClockTimes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The error line of a schedule holding `line` after the header.
+std::string FirstErrorLine(const std::string& line) {
+  const auto errors = Check(std::string(kHeader) + line);
+  return errors.empty() ? std::string() : schedule::FormatError(errors.front());
+}
+
+}  // namespace
+
+// What a hostile schedule puts into an error reaches the terminal escaped and cut.
+TEST(ScheduleText, ErrorsShowControlCharactersEscapedAndLongWordsCut) {
+  struct Case {
+    std::string line;
+    const char* shown;  // a part of the error line
+  };
+  const Case cases[] = {
+      {std::string("frob\x1b[2J\n"), "unknown record 'frob\\x1B[2J'"},
+      {std::string("plan 1 1 HB-A 5\x07h\n"), "period '5\\x07h' is not"},
+      {std::string("plan 1 1 HB-A 24h\n  leg 06:00 07:00 LS") + std::string(1, '\0') +
+           "G 240 101\n  leg 08:00 09:00 LSZH 240 102\n",
+       "unknown airport 'LS\\x00G'"},
+      {"airport " + std::string(100000, 'Q') + " 1 2 3\n",
+       "t.txt:4: airport code 'QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...(100002 characters) is not"},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = FirstErrorLine(c.line);
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown.substr(0, 300);
+    EXPECT_LT(shown.size(), 300u);
+    for (const char ch : shown) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << shown.substr(0, 300);
+  }
+}

@@ -17,6 +17,7 @@
 #include "tools/bgl/path_segment.h"
 #include "tools/bgl/schedule_checks.h"
 #include "tools/bgl/schedule_text.h"
+#include "tools/bgl/shown_text.h"
 #include "tools/bgl/workers.h"
 #include "tools/bgl_writer/data_set_write.h"
 
@@ -345,11 +346,13 @@ const std::string& SourceLine::FileName() const {
   return file ? *file : kNone;
 }
 
+// The reason quotes words of the schedule, which may hold anything.
 std::string FormatError(const Error& error) {
   const std::string& file = error.at.FileName();
-  if (file.empty()) return error.reason;
-  if (error.at.line == 0) return file + ": " + error.reason;
-  return file + ":" + std::to_string(error.at.line) + ": " + error.reason;
+  const std::string reason = bgl_cli::ShownText(error.reason);
+  if (file.empty()) return reason;
+  if (error.at.line == 0) return file + ": " + reason;
+  return file + ":" + std::to_string(error.at.line) + ": " + reason;
 }
 
 PlanCircuit PreparedSchedule::Circuit(std::size_t plan) const {
