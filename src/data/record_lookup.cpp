@@ -10,16 +10,15 @@ uint64_t TaxiPathKeyOf(const char* icao, uint16_t flightNumber, TaxiDirection di
 
 uint64_t TaxiPathKey::Of(const TaxiPath& path) {
   if (path.outOfRange != 0) return kNoKey;
-  switch (path.pathCode) {
-    case 'A':
-    case 'a':
+  switch (static_cast<PathCode>(path.pathCode)) {
+    case PathCode::kArrival:
+    case PathCode::kArrivalLow:
       return TaxiPathKeyOf(path.icao, path.flightNumber, TaxiDirection::kArrival);
-    case 'D':
-    case 'd':
+    case PathCode::kDeparture:
+    case PathCode::kDepartureLow:
       return TaxiPathKeyOf(path.icao, path.flightNumber, TaxiDirection::kDeparture);
-    default:
-      return kNoKey;
   }
+  return kNoKey;
 }
 
 const TaxiPath* TaxiPathSet::Find(const char* icao, uint16_t flightNumber, TaxiDirection direction) const {

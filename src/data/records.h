@@ -71,8 +71,29 @@ struct CellSchedule {
   std::span<const CellEntry> Entries() const { return {entries, entryCount}; }
 };
 
+// The node kinds the ground sequences tell apart; a node of any other kind is
+// plain taxiway.
+enum class NodeKind : uint16_t {
+  kStand = 1,         // an arrival placed on or past it stands there
+  kFastTaxi = 22,     // departures taxi it at 40 ft/s
+  kTakeoffRoll = 30,  // departures roll it at 100 knots
+};
+
+// The code letters of a taxi path: its direction, and in their case how high
+// the aircraft rides on the ground (10 ft on an upper-case path, 5 ft on a
+// lower-case one).
+enum class PathCode : char {
+  kArrival = 'A',
+  kArrivalLow = 'a',
+  kDeparture = 'D',
+  kDepartureLow = 'd',
+};
+
+inline constexpr bool IsNodeKind(uint16_t kind, NodeKind named) { return kind == static_cast<uint16_t>(named); }
+inline constexpr bool IsPathCode(char code, PathCode named) { return code == static_cast<char>(named); }
+
 struct TaxiNode {
-  uint16_t kind;       // 1, 22 and 30 have a meaning to the ground sequences
+  uint16_t kind;       // as in the file; NodeKind names the ones with a meaning
   uint16_t extraCode;  // shown by the taxi path dump only
   double heading;      // radians
   double length;       // feet
@@ -83,7 +104,7 @@ struct TaxiNode {
 struct TaxiPath {
   char icao[4];           // NUL-padded, not terminated when four characters long
   uint16_t flightNumber;  // the legs this path serves
-  char pathCode;          // 'A'/'a' arrival, 'D'/'d' departure; others never selected
+  char pathCode;          // as in the file; PathCode names the ones ever selected
   double latitude;        // reference point, arc-seconds
   double longitude;       // arc-seconds
   const TaxiNode* nodes;  // nodeCount nodes in travel order; null when there are none

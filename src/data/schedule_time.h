@@ -23,8 +23,11 @@ inline constexpr uint32_t PeriodHoursOfCode(uint32_t periodCode) {
 }
 
 // Seconds of the period a code names, or 0 for codes 8..15.
+// Seconds in a repeat period of periodHours hours (wrapping, as every schedule time).
+inline constexpr uint32_t PeriodSeconds(uint32_t periodHours) { return periodHours * kSecondsPerHour; }
+
 inline constexpr uint32_t PeriodSecondsOfCode(uint32_t periodCode) {
-  return PeriodHoursOfCode(periodCode) * kSecondsPerHour;
+  return PeriodSeconds(PeriodHoursOfCode(periodCode));
 }
 
 // The code of a period of `hours`, or -1 when no code names it.

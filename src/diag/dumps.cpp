@@ -7,7 +7,7 @@
 #include "data/records.h"
 #include "data/section_index.h"
 #include "data/traffic_database.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 namespace {
 

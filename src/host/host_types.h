@@ -34,6 +34,16 @@ struct HostClock {
   int32_t fourth = 0;
 };
 
+// Seconds of the day the clock shows: hours x 3600 + minutes x 60 + seconds,
+// in wrapping unsigned arithmetic, so that a clock of any words gives some
+// time and never an overflow. The fourth word is not used.
+inline constexpr uint32_t SecondsOfDay(const HostClock& clock) {
+  constexpr uint32_t kSecondsPerHour = 3600;
+  constexpr uint32_t kSecondsPerMinute = 60;
+  return static_cast<uint32_t>(clock.hours) * kSecondsPerHour +
+         static_cast<uint32_t>(clock.minutes) * kSecondsPerMinute + static_cast<uint32_t>(clock.seconds);
+}
+
 // The host's 12-byte record naming an object (the user's aircraft is read into one).
 struct HostObjectRecord {
   uint8_t bytes[12] = {};

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/host_services.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 void CreateAircraftObject(TrafficSlot& slot, const HostServices& host) {
   slot.hostBlock = host.HostCreateObject(slot.modelName);

@@ -6,7 +6,8 @@
 #include "data/records.h"
 #include "host/host_types.h"
 #include "motion/angles.h"
-#include "traffic/ground_sequence.h"
+#include "motion/ground_sequence.h"
+#include "motion/taxi_walk.h"
 
 struct TrafficSlot;
 class HostServices;
@@ -33,11 +34,14 @@ inline constexpr double kDownwindPitch = 0.09841397;  // radians, nose down
 inline constexpr double kFinalPitch = 0.08209253;     // radians, nose down
 inline constexpr double kPi = angles::kPi;
 inline constexpr double kHalfPi = angles::kHalfPi;
-inline constexpr double kFirstNodeSpeed = 40.0;        // feet per second
-inline constexpr double kNodeSpeed = 20.0;             // feet per second after the first node
-inline constexpr double kSegmentMargin = 0.5;          // seconds added to each segment entered
-inline constexpr double kNotPlacedAltitude = 50050.0;  // feet, when no path is filed
+inline constexpr float kFirstNodeSpeed = 40.0f;  // feet per second
+inline constexpr float kNodeSpeed = 20.0f;       // feet per second after the first node
 }  // namespace arrival
+
+// How an arrival taxis in: the ground clock starts at touchdown, the first
+// node at 40 ft/s and every later one at 20 ft/s, and a stand reached while
+// placing keeps it there.
+extern const TaxiRule kArrivalTaxiRule;
 
 // Legs of the approach pattern, by the clock at the start.
 enum class ApproachStage : int32_t { kFinal = 1, kBase = 2, kDownwind = 3 };
@@ -67,10 +71,5 @@ bool SelectArrivalPath(GroundSequence& record, const HostServices& host, const T
                        const char* arriveIcao, GeoPosition* start);
 // The start position on the approach pattern for a clock below 450.
 GeoPosition PlaceOnApproach(GroundSequence& record, const HostServices& host, ApproachStage stage);
-// The start position on the path for a clock of 450 or more.
-GeoPosition PlaceOnArrivalPath(GroundSequence& record, const HostServices& host);
 // Ground-clock seconds at which the node at record.nodeIndex begins, without margins.
 double ArrivalSegmentStart(const GroundSequence& record);
-// Enters the node at record.nodeIndex from `position`; false at the end of the path.
-bool EnterArrivalSegment(GroundSequence& record, ObjectRef object, const HostServices& host,
-                         const GeoPosition& position);

@@ -2,33 +2,47 @@
 
 #include "host/host_services.h"
 #include "motion/taxi_path_match.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 using namespace departure;
 
 namespace {
 
-double ClimbPitch(char pathCode) { return pathCode == 'D' ? kSteepClimbPitch : kClimbPitch; }
-double ClimbRate(char pathCode) { return pathCode == 'D' ? kSteepClimbRate : kClimbRate; }
+bool SteepClimb(char pathCode) { return IsPathCode(pathCode, PathCode::kDeparture); }
+double ClimbPitch(char pathCode) { return SteepClimb(pathCode) ? kSteepClimbPitch : kClimbPitch; }
+double ClimbRate(char pathCode) { return SteepClimb(pathCode) ? kSteepClimbRate : kClimbRate; }
 
-void SendPlacement(ObjectRef object, const HostServices& host, const GeoPosition& position,
-                   const GroundSequence& record) {
-  host.HostSetPosition(object, position);
+NodeMotion DepartureNodeMotion(int32_t /*nodeIndex*/, const TaxiNode& node) { return NodeSpeed(node.kind); }
+
+// The path is used up: the climb-out from wherever the object stands.
+void BeginClimb(GroundSequence& record, TrafficSlot& slot, ObjectRef object, const HostServices& host) {
+  record.speed = static_cast<float>(kClimbSpeed);
+  record.orientation.pitch = ClimbPitch(record.pathCode);
   host.HostSetOrientation(object, record.orientation);
   host.HostSetSpeed(object, record.speed);
+  slot.departureRunning = 0;
+  record.climbPending = 0;
 }
 
 }  // namespace
 
-NodeSpeedEntry NodeSpeed(uint16_t kind) {
-  switch (kind) {
-    case 22:
-      return NodeSpeedEntry{kFastTaxiSpeed, 22};
-    case 30:
-      return NodeSpeedEntry{static_cast<float>(kClimbSpeed), 30};
-    default:
-      return NodeSpeedEntry{kTaxiSpeed, 0};
+const TaxiRule kDepartureTaxiRule{0,
+                                  kTaxiSpeed,
+                                  &DepartureNodeMotion,
+                                  KindMarking::kEveryNode,
+                                  &GroundSequence::departureFirst,
+                                  false};
+
+NodeMotion NodeSpeed(uint16_t kind) {
+  switch (static_cast<NodeKind>(kind)) {
+    case NodeKind::kFastTaxi:
+      return NodeMotion{kFastTaxiSpeed, SegmentKind::kFastTaxi};
+    case NodeKind::kTakeoffRoll:
+      return NodeMotion{static_cast<float>(kClimbSpeed), SegmentKind::kTakeoffRoll};
+    case NodeKind::kStand:
+      break;
   }
+  return NodeMotion{kTaxiSpeed, SegmentKind::kTaxi};
 }
 
 bool StartDeparture(GroundSequence& record, ObjectRef object, const HostServices& host,
@@ -37,12 +51,7 @@ bool StartDeparture(GroundSequence& record, ObjectRef object, const HostServices
   record.elevation = elevation;
   GeoPosition start{};
   const DepartureOutcome outcome = SelectDeparturePath(record, host, taxiPaths, arriveIcao, &start);
-  if (outcome == DepartureOutcome::kNoPath) {
-    start = current;
-    start.altitude = kNotPlacedAltitude;
-    record.speed = 0.0f;
-  }
-  SendPlacement(object, host, start, record);
+  SendStart(record, object, host, outcome == DepartureOutcome::kNoPath ? nullptr : &start, current);
   return outcome == DepartureOutcome::kOnPath;
 }
 
@@ -51,10 +60,8 @@ DepartureOutcome SelectDeparturePath(GroundSequence& record, const HostServices&
                                      GeoPosition* start) {
   const TaxiPath* path = taxiPaths.Find(arriveIcao, record.flightNumber, TaxiDirection::kDeparture);
   if (path == nullptr) return DepartureOutcome::kNoPath;
-  record.pathCode = path->pathCode;
-  record.groundHeight = path->pathCode == 'D' ? 10 : 5;
-  record.path = path;
-  *start = PlaceOnDeparturePath(record, host);
+  TakePath(record, *path);
+  *start = PlaceOnPath(record, host, kDepartureTaxiRule);
   if (path->nodeCount == 0) {
     // No node to taxi along and no end point to climb out from: the object
     // stands at the reference point.
@@ -65,36 +72,7 @@ DepartureOutcome SelectDeparturePath(GroundSequence& record, const HostServices&
   return DepartureOutcome::kOnPath;
 }
 
-GeoPosition PlaceOnDeparturePath(GroundSequence& record, const HostServices& host) {
-  const TaxiPath& path = *record.path;
-  const double s = static_cast<double>(record.startElapsed);
-  const double ground = GroundAltitude(record);
-  GeoPosition start = AtAltitude(path.latitude, path.longitude, ground);
-  record.nodeIndex = -1;
-  record.segmentKind = 0;
-  double segmentEnd = 0.0;
-  for (const TaxiNode& node : path.Nodes()) {
-    const NodeSpeedEntry entry = NodeSpeed(node.kind);
-    const double v = static_cast<double>(entry.speed);
-    record.segmentKind = entry.segmentKind;
-    const double d = v * (s - segmentEnd);
-    const GeoPosition moved = host.HostOffsetPosition(start, AlongHeading(d, NodeHeading(node)));
-    start = AtAltitude(moved.latitude, moved.longitude, ground);
-    record.orientation = Orientation{0.0, NodeHeading(node), 0.0};
-    segmentEnd += node.length / v;
-    ++record.nodeIndex;
-    if (s < segmentEnd) return start;
-    start = AtAltitude(node.latitude, node.longitude, ground);
-  }
-  return start;
-}
-
-double TotalTaxiTime(const TaxiPath& path) {
-  double sum = 0.0;
-  for (const TaxiNode& node : path.Nodes())
-    sum += node.length / static_cast<double>(NodeSpeed(node.kind).speed);
-  return sum;
-}
+double TotalTaxiTime(const TaxiPath& path) { return TaxiTime(path, path.nodeCount, kDepartureTaxiRule); }
 
 bool PlaceInClimb(GroundSequence& record, const HostServices& host, GeoPosition* start) {
   const TaxiPath& path = *record.path;
@@ -113,65 +91,14 @@ bool PlaceInClimb(GroundSequence& record, const HostServices& host, GeoPosition*
   return true;
 }
 
-double DepartureSegmentStart(const GroundSequence& record) {
-  double sum = 0.0;
-  if (record.path == nullptr) return sum;
-  const std::span<const TaxiNode> nodes = record.path->Nodes();
-  for (int32_t i = 0; i < record.nodeIndex && static_cast<std::size_t>(i) < nodes.size(); ++i) {
-    sum += nodes[i].length / static_cast<double>(NodeSpeed(nodes[i].kind).speed);
-  }
-  return sum;
-}
-
-bool EnterDepartureSegment(GroundSequence& record, ObjectRef object, const HostServices& host,
-                           const GeoPosition& position) {
-  const TaxiNode* node = record.path == nullptr ? nullptr : NodeAt(*record.path, record.nodeIndex);
-  if (node == nullptr) {
-    host.HostSetSpeed(object, 0.0f);
-    return false;
-  }
-  const NodeSpeedEntry entry = NodeSpeed(node->kind);
-  record.segmentKind = entry.segmentKind;
-  record.speed = entry.speed;
-  record.segmentTime = node->length / static_cast<double>(record.speed) + kSegmentMargin;
-  record.orientation = Orientation{0.0, NodeHeading(*node), 0.0};
-  SendPlacement(object, host, position, record);
-  return true;
-}
-
 void StepDeparture(GroundSequence& record, TrafficSlot& slot, ObjectRef object, const HostServices& host,
                    uint32_t elapsed) {
   if (record.path == nullptr || record.path->nodeCount == 0) return;
-  const double s = static_cast<double>(elapsed);
-
   if (record.climbPending != 0) {
-    record.speed = static_cast<float>(kClimbSpeed);
-    record.orientation.pitch = ClimbPitch(record.pathCode);
-    host.HostSetOrientation(object, record.orientation);
-    host.HostSetSpeed(object, record.speed);
-    slot.departureRunning = 0;
-    record.climbPending = 0;
+    BeginClimb(record, slot, object, host);
     return;
   }
-
-  if (record.departureFirst != 0) {
-    GeoPosition position{};
-    host.HostGetPosition(object, &position);
-    position.altitude = GroundAltitude(record);
-    record.speed = kTaxiSpeed;
-    record.segmentStart = DepartureSegmentStart(record);
-    if (!EnterDepartureSegment(record, object, host, position)) record.climbPending = 1;
-    record.departureFirst = 0;
-    return;
-  }
-
-  if (s > record.segmentStart + record.segmentTime) {
-    record.segmentStart += record.segmentTime;
-    record.speed = kTaxiSpeed;
-    GeoPosition position{};
-    host.HostGetPosition(object, &position);
-    position.altitude = GroundAltitude(record);
-    ++record.nodeIndex;
-    if (!EnterDepartureSegment(record, object, host, position)) record.climbPending = 1;
+  if (StepOnPath(record, object, host, elapsed, kDepartureTaxiRule) == TaxiStep::kPathEnded) {
+    record.climbPending = 1;
   }
 }

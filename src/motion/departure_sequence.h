@@ -5,7 +5,8 @@
 #include "data/record_lookup.h"
 #include "data/records.h"
 #include "host/host_types.h"
-#include "traffic/ground_sequence.h"
+#include "motion/ground_sequence.h"
+#include "motion/taxi_walk.h"
 
 struct TrafficSlot;
 class HostServices;
@@ -24,17 +25,16 @@ inline constexpr double kSteepClimbPitch = -0.1949577;  // radians, nose up
 inline constexpr double kClimbRate = 25.0;              // feet per second on 'd' paths
 inline constexpr double kClimbPitch = -0.14703065;      // radians, nose up
 inline constexpr float kTaxiSpeed = 15.0f;              // feet per second, ordinary nodes
-inline constexpr float kFastTaxiSpeed = 40.0f;          // feet per second, kind 22
-inline constexpr double kSegmentMargin = 0.5;           // seconds added to each segment entered
-inline constexpr double kNotPlacedAltitude = 50050.0;   // feet, when no path is filed
+inline constexpr float kFastTaxiSpeed = 40.0f;          // feet per second, fast taxi nodes
 }  // namespace departure
 
-// Ground speed of a node by its kind and the segment kind it records.
-struct NodeSpeedEntry {
-  float speed;          // feet per second
-  int32_t segmentKind;  // 22, 30 or 0
-};
-NodeSpeedEntry NodeSpeed(uint16_t kind);
+// Ground speed of a node by its kind and the segment kind it records: fast
+// taxi at 40 ft/s, the take-off roll at 100 knots, any other node at 15 ft/s.
+NodeMotion NodeSpeed(uint16_t kind);
+
+// How a departure taxis out: the ground clock is the sequence clock, each
+// node at the speed of its kind, which every node records.
+extern const TaxiRule kDepartureTaxiRule;
 
 // Starts the departure from `arriveIcao` (the airport the slot's current leg
 // arrives at, where its next leg begins). The caller has set
@@ -62,15 +62,8 @@ enum class DepartureOutcome { kNoPath, kInClimb, kOnPath };
 DepartureOutcome SelectDeparturePath(GroundSequence& record, const HostServices& host,
                                      const TaxiPathSet& taxiPaths, const char* arriveIcao,
                                      GeoPosition* start);
-// The start position on the path at clock record.startElapsed.
-GeoPosition PlaceOnDeparturePath(GroundSequence& record, const HostServices& host);
 // Seconds to taxi the whole path at the nodes' speeds, without margins.
 double TotalTaxiTime(const TaxiPath& path);
 // Places the object on the climb-out when the clock is at or past the taxi
 // time: writes *start and returns true; false while it is still on the path.
 bool PlaceInClimb(GroundSequence& record, const HostServices& host, GeoPosition* start);
-// Seconds at which the node at record.nodeIndex begins, without margins.
-double DepartureSegmentStart(const GroundSequence& record);
-// Enters the node at record.nodeIndex from `position`; false at the end of the path.
-bool EnterDepartureSegment(GroundSequence& record, ObjectRef object, const HostServices& host,
-                           const GeoPosition& position);

@@ -6,11 +6,11 @@
 
 #include "data/airport_index.h"
 #include "data/coordinates.h"
+#include "data/schedule_time.h"
 #include "data/units.h"
 #include "data/value_limits.h"
 #include "motion/angles.h"
-#include "traffic/period_time.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 namespace {
 
@@ -165,10 +165,10 @@ GeoPosition CruiseHostPosition(const LatLon& point, uint16_t flightLevel) {
   return position;
 }
 
-void PlaceAtCruisePosition(TrafficSlot& slot, const HostServices& host) {
-  const uint32_t period = static_cast<uint32_t>(slot.periodHours) * kSecondsPerHour;
+void PlaceAtCruisePosition(TrafficSlot& slot, uint32_t periodTime) {
+  const uint32_t period = PeriodSeconds(slot.periodHours);
   const double flown =
-      CruiseMilesFlown(PeriodTime(slot, host), slot.departTime, period, slot.cruiseSpeed, slot.routeDistance);
+      CruiseMilesFlown(periodTime, slot.departTime, period, slot.cruiseSpeed, slot.routeDistance);
   slot.currentLatLon = CruisePoint(slot.departLatLon, slot.routeCourse, flown);
   slot.position = CruiseHostPosition(slot.currentLatLon, slot.flightLevel);
 }

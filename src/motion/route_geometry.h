@@ -8,7 +8,6 @@
 #include "motion/lat_lon.h"
 
 struct TrafficSlot;
-class HostServices;
 
 // Seconds between a leg's departure time and the start of its cruise.
 inline constexpr uint32_t kGroundAllowanceSeconds = 900;
@@ -55,5 +54,6 @@ GeoPosition CruiseHostPosition(const LatLon& point, uint16_t flightLevel);
 // and orientation. Returns false, leaving the slot untouched, when either
 // airport is not in the index or lies beyond a pole (AirportUsable).
 bool SetupRoute(TrafficSlot& slot, AirportRecord* const* airportIndex, int32_t airportCount);
-// The slot's position at the host's time of day along its route.
-void PlaceAtCruisePosition(TrafficSlot& slot, const HostServices& host);
+// The slot's position along its route at periodTime (the time of day reduced
+// to the slot's period, seconds).
+void PlaceAtCruisePosition(TrafficSlot& slot, uint32_t periodTime);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "motion/angles.h"
-#include "traffic/ground_sequence.h"
+#include "motion/ground_sequence.h"
 
 const TaxiNode* NodeAt(const TaxiPath& path, int32_t index) {
   if (index < 0 || static_cast<uint32_t>(index) >= path.nodeCount) return nullptr;

@@ -15,12 +15,12 @@ using angles::kPi;
 using angles::kTwoPi;
 
 // The cell number of a band count as the grid's arithmetic gives it: the
-// count truncated toward zero and kept to 16 bits; 65535 (no cell) for a count
+// count truncated toward zero and kept to 16 bits; kNoCell for a count
 // that is not a number or lies beyond what 32 bits hold.
 uint16_t CellNumber(double bands) {
   constexpr double kBelowInt32 = -2147483649.0;
   constexpr double kAboveInt32 = 2147483648.0;
-  if (!(bands > kBelowInt32 && bands < kAboveInt32)) return 65535;
+  if (!(bands > kBelowInt32 && bands < kAboveInt32)) return kNoCell;
   return static_cast<uint16_t>(static_cast<int32_t>(bands));
 }
 }  // namespace

@@ -5,10 +5,14 @@
 #include "host/host_types.h"
 #include "motion/lat_lon.h"
 
+// The cell number that names no cell: a count off the grid, and the cell of
+// the last rebuild before the first one.
+inline constexpr uint16_t kNoCell = 65535;
+
 // Column (0..383 eastward from 180 degrees west) and row (0..255 southward from
 // the North Pole) of a host position. Positions on the far edges give 384 and
 // 256, which name no cell; a coordinate that is not a number, or so far off
-// the sphere that its band count does not fit 32 bits, gives 65535.
+// the sphere that its band count does not fit 32 bits, gives kNoCell.
 void CellOfPosition(const GeoPosition& position, uint16_t* row, uint16_t* column);
 
 // Whether a position the host reports lies on the sphere as the host counts

@@ -5,6 +5,9 @@
 #include "host/host_services.h"
 #include "motion/aircraft_object.h"
 #include "plugin/grid_cell.h"
+#include "traffic/placement.h"
+#include "traffic/slot_table.h"
+#include "traffic/slot_update.h"
 
 TrafficManager::TrafficManager(HostServices& hostServices, const std::string& rootDir)
     : TrafficDatabase(hostServices, rootDir), host(hostServices) {}
@@ -35,11 +38,7 @@ bool TrafficManager::UpdateUserCell() {
 }
 
 int32_t TrafficManager::TimeOfDaySeconds() const {
-  const HostClock clock = host.HostGetTimeOfDay();
-  // Wrapping arithmetic: a clock of any words gives some time, never an overflow.
-  return static_cast<int32_t>(static_cast<uint32_t>(clock.hours) * 3600u +
-                              static_cast<uint32_t>(clock.minutes) * 60u +
-                              static_cast<uint32_t>(clock.seconds));
+  return static_cast<int32_t>(SecondsOfDay(host.HostGetTimeOfDay()));
 }
 
 void TrafficManager::RefreshCheck() {
@@ -50,7 +49,7 @@ void TrafficManager::RefreshCheck() {
   const int32_t now = TimeOfDaySeconds();
   const int64_t drift = static_cast<int64_t>(now) - builtTime;
   if (userCellColumn == builtCellColumn && userCellRow == builtCellRow &&
-      std::llabs(drift) < kRebuildSeconds) {
+      std::llabs(drift) < static_cast<int64_t>(kRebuildSeconds)) {
     return;
   }
   Rebuild();
@@ -64,3 +63,27 @@ void TrafficManager::Rebuild() {
   PlaceSlots();
   ResetGroundSequences();
 }
+
+void TrafficManager::ClearSlots() { ::ClearSlots(slots, host); }
+
+void TrafficManager::ExpandNeighbourhood(uint16_t column, uint16_t row) {
+  ::ExpandNeighbourhood(*this, host, slots, column, row);
+}
+
+int TrafficManager::ExpandCell(uint16_t column, uint16_t row) { return ::ExpandCell(*this, slots, column, row); }
+
+void TrafficManager::PlaceSlots() { ::PlaceSlots(*this, host, slots); }
+
+void TrafficManager::UpdateSlots() {
+  TrafficState state = State();
+  ::UpdateSlots(state);
+}
+
+void TrafficManager::ResetGroundSequences() { ::ResetGroundSequences(groundSequences, slots.size()); }
+
+void TrafficManager::StartGroundSequence(int32_t slotIndex) {
+  TrafficState state = State();
+  ::StartGroundSequence(state, slotIndex);
+}
+
+float TrafficManager::ArrivalElevation(const TrafficSlot& slot) const { return ::ArrivalElevation(*this, slot); }

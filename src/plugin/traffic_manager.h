@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "data/traffic_database.h"
-#include "traffic/ground_sequence.h"
-#include "traffic/traffic_slot.h"
+#include "motion/ground_sequence.h"
+#include "motion/traffic_slot.h"
+#include "plugin/grid_cell.h"
+#include "traffic/traffic_state.h"
 
 class HostServices;
 
@@ -14,9 +16,10 @@ class HostServices;
 // has a single static instance; tests construct their own around their own
 // host services.
 //
-// Its operations are spread over the subsystems: the frame tick and the
-// rebuild rule here, the slot table and placement in traffic/, the per-frame
-// update and the ground-sequence table in traffic/slot_update.cpp.
+// The frame tick and the rebuild rule are its own (traffic_manager.cpp); the
+// other operations belong to the traffic subsystem, each with its header
+// there (traffic/slot_table.h, traffic/placement.h, traffic/slot_update.h),
+// and the manager hands them its tables.
 class TrafficManager : public TrafficDatabase {
  public:
   TrafficManager(HostServices& host, const std::string& rootDir);
@@ -36,18 +39,21 @@ class TrafficManager : public TrafficDatabase {
   int32_t TimeOfDaySeconds() const;
   void Rebuild();
 
-  // Slot table.
+  // Slot table (traffic/slot_table.h, traffic/placement.h).
   void ClearSlots();
   void ExpandNeighbourhood(uint16_t column, uint16_t row);
   int ExpandCell(uint16_t column, uint16_t row);
   void PlaceSlots();
   int32_t SlotCount() const { return static_cast<int32_t>(slots.size()); }
 
-  // Per-frame update and ground sequences.
+  // Per-frame update and ground sequences (traffic/slot_update.h).
   void UpdateSlots();
   void ResetGroundSequences();
   void StartGroundSequence(int32_t slotIndex);
   float ArrivalElevation(const TrafficSlot& slot) const;
+
+  // The tables as the traffic operations work on them.
+  TrafficState State() { return TrafficState{*this, host, slots, groundSequences, builtTime}; }
 
   HostServices& host;
 
@@ -57,10 +63,7 @@ class TrafficManager : public TrafficDatabase {
   std::vector<GroundSequence> groundSequences;
   uint16_t userCellColumn = 0;
   uint16_t userCellRow = 0;
-  uint16_t builtCellColumn = 65535;
-  uint16_t builtCellRow = 65535;
+  uint16_t builtCellColumn = kNoCell;
+  uint16_t builtCellRow = kNoCell;
   int32_t builtTime = 0;  // seconds of the day at the last rebuild
-
-  // A rebuild is due once the time of day is this far from builtTime.
-  static constexpr int32_t kRebuildSeconds = 900;
 };

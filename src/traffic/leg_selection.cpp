@@ -2,7 +2,7 @@
 
 #include "data/icao_code.h"
 #include "data/schedule_time.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int SelectLeg(const FlightPlan* plan, uint32_t entryTime, TrafficSlot& slot) {
   if (plan == nullptr) return kPlanNotFound;
 
   const uint32_t periodHours = PeriodHoursOfCode(plan->periodCode);
-  const uint32_t period = periodHours * 3600u;
+  const uint32_t period = PeriodSeconds(periodHours);
   CopyPlanFields(*plan, periodHours, slot);
 
   char prevArrive[5] = {};

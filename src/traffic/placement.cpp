@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "data/icao_code.h"
+#include "data/schedule_time.h"
 #include "motion/aircraft_object.h"
 #include "motion/route_geometry.h"
-#include "plugin/traffic_manager.h"
+#include "data/traffic_database.h"
 #include "traffic/period_time.h"
 #include "traffic/schedule_window.h"
 
@@ -49,7 +50,7 @@ std::optional<uint32_t> PlacementTime(const TrafficSlot& slot, const HostService
 
 void PlaceSlot(TrafficSlot& slot, uint32_t now, const AircraftRecord* aircraft,
                AirportRecord* const* airportIndex, int32_t airportCount, const HostServices& host) {
-  const uint32_t period = static_cast<uint32_t>(slot.periodHours) * 3600u;
+  const uint32_t period = PeriodSeconds(slot.periodHours);
   const TrafficSlot saved = slot;
   if (slot.arriveTime < slot.departTime) slot.arriveTime += period;
   if (now < slot.departTime) now += period;
@@ -60,15 +61,18 @@ void PlaceSlot(TrafficSlot& slot, uint32_t now, const AircraftRecord* aircraft,
   SetCruiseSpeed(slot, aircraft);
   // A slot whose airports are not both known has no route, and gets no host object.
   if (SetupRoute(slot, airportIndex, airportCount)) {
-    PlaceAtCruisePosition(slot, host);
+    PlaceAtCruisePosition(slot, PeriodTime(slot, host));
     CreateAircraftObject(slot, host);
   }
   if (advanced) RestoreCurrentLeg(saved, slot);
 }
 
-void TrafficManager::PlaceSlots() {
+void PlaceSlots(const TrafficDatabase& database, const HostServices& host, std::vector<TrafficSlot>& slots) {
   for (TrafficSlot& slot : slots) {
     const std::optional<uint32_t> now = PlacementTime(slot, host);
-    if (now) PlaceSlot(slot, *now, FindAircraft(slot.aircraftId), airportIndex, airportCount, host);
+    if (now) {
+      PlaceSlot(slot, *now, database.FindAircraft(slot.aircraftId), database.airportIndex,
+                database.airportCount, host);
+    }
   }
 }

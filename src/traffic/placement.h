@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "data/records.h"
+#include "motion/traffic_slot.h"
 
-struct TrafficSlot;
 class HostServices;
+class TrafficDatabase;
 
 // The slot's time within its period when the placement pass places it: it
 // has a period and the time lies in its window. Nothing otherwise. Reads the
@@ -20,3 +22,6 @@ std::optional<uint32_t> PlacementTime(const TrafficSlot& slot, const HostService
 // fields.
 void PlaceSlot(TrafficSlot& slot, uint32_t now, const AircraftRecord* aircraft,
                AirportRecord* const* airportIndex, int32_t airportCount, const HostServices& host);
+
+// The placement pass of a rebuild: every slot due is placed, in table order.
+void PlaceSlots(const TrafficDatabase& database, const HostServices& host, std::vector<TrafficSlot>& slots);

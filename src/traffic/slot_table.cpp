@@ -3,7 +3,7 @@
 #include <new>
 
 #include "motion/aircraft_object.h"
-#include "plugin/traffic_manager.h"
+#include "data/traffic_database.h"
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
 
@@ -15,13 +15,14 @@ void FillSlotForEntry(TrafficSlot& slot, const CellEntry& entry, const FlightPla
   SelectLeg(plan, windowStart, slot);
 }
 
-void TrafficManager::ClearSlots() {
+void ClearSlots(std::vector<TrafficSlot>& slots, const HostServices& host) {
   for (TrafficSlot& slot : slots) DestroyAircraftObject(slot, host);
   std::vector<TrafficSlot>().swap(slots);
 }
 
-void TrafficManager::ExpandNeighbourhood(uint16_t column, uint16_t row) {
-  ClearSlots();
+void ExpandNeighbourhood(const TrafficDatabase& database, const HostServices& host,
+                         std::vector<TrafficSlot>& slots, uint16_t column, uint16_t row) {
+  ClearSlots(slots, host);
   // Neighbours are numbered as signed values and handed on as 16-bit: -1 becomes
   // 65535, which no schedule has. Nothing wraps across the 180-degree meridian or the poles.
   const auto forEachCell = [column, row](auto visit) {
@@ -34,18 +35,19 @@ void TrafficManager::ExpandNeighbourhood(uint16_t column, uint16_t row) {
   // Room for the whole table at once, so that no cell moves the slots before it.
   std::size_t total = 0;
   forEachCell([&](uint16_t c, uint16_t r) {
-    if (const CellSchedule* schedule = FindCellSchedule(c, r)) total += schedule->entryCount;
+    if (const CellSchedule* schedule = database.FindCellSchedule(c, r)) total += schedule->entryCount;
   });
   try {
     slots.reserve(total);
   } catch (const std::bad_alloc&) {
   }
-  forEachCell([this](uint16_t c, uint16_t r) { ExpandCell(c, r); });
+  forEachCell([&](uint16_t c, uint16_t r) { ExpandCell(database, slots, c, r); });
 }
 
-int TrafficManager::ExpandCell(uint16_t column, uint16_t row) {
-  const CellSchedule* schedule = FindCellSchedule(column, row);
-  if (schedule == nullptr) return 1;
+int ExpandCell(const TrafficDatabase& database, std::vector<TrafficSlot>& slots, uint16_t column,
+               uint16_t row) {
+  const CellSchedule* schedule = database.FindCellSchedule(column, row);
+  if (schedule == nullptr) return kCellNotFound;
   // The table grows once per cell by the entries actually read, not by the
   // count the file declares; a table that cannot grow keeps what fits.
   try {
@@ -54,10 +56,10 @@ int TrafficManager::ExpandCell(uint16_t column, uint16_t row) {
   }
   for (const CellEntry& entry : schedule->Entries()) {
     try {
-      FillSlotForEntry(slots.emplace_back(), entry, FindFlightPlan(entry.planId));
+      FillSlotForEntry(slots.emplace_back(), entry, database.FindFlightPlan(entry.planId));
     } catch (const std::bad_alloc&) {
       break;
     }
   }
-  return 0;
+  return kCellExpanded;
 }

@@ -1,9 +1,31 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "data/records.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
+
+class HostServices;
+class TrafficDatabase;
 
 // Makes the new slot (as TrafficSlot{} leaves it) the slot a cell entry
 // becomes: its window, and the plan and leg fields from plan (null when no
 // plan has the entry's id, which leaves them as a new slot has them).
 void FillSlotForEntry(TrafficSlot& slot, const CellEntry& entry, const FlightPlan* plan);
+
+// Destroys every slot's host object and empties the table.
+void ClearSlots(std::vector<TrafficSlot>& slots, const HostServices& host);
+
+// Clears the table and fills it from the 3 x 3 cells around column and row,
+// cell by cell (columns outer, rows inner), each cell's entries in file order.
+void ExpandNeighbourhood(const TrafficDatabase& database, const HostServices& host,
+                         std::vector<TrafficSlot>& slots, uint16_t column, uint16_t row);
+
+// Appends a slot for every entry of the cell's schedule. Returns
+// kCellExpanded, or kCellNotFound when the cell has no schedule.
+int ExpandCell(const TrafficDatabase& database, std::vector<TrafficSlot>& slots, uint16_t column,
+               uint16_t row);
+
+inline constexpr int kCellExpanded = 0;
+inline constexpr int kCellNotFound = 1;

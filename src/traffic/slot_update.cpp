@@ -1,15 +1,17 @@
+#include "traffic/slot_update.h"
+
 #include <cstring>
 #include <new>
 
 #include "data/airport_index.h"
 #include "data/icao_code.h"
+#include "data/schedule_time.h"
 #include "data/value_limits.h"
 #include "host/host_services.h"
 #include "motion/aircraft_object.h"
 #include "motion/arrival_sequence.h"
 #include "motion/departure_sequence.h"
 #include "motion/route_geometry.h"
-#include "plugin/traffic_manager.h"
 #include "traffic/period_time.h"
 
 // The per-frame update: where each slot stands in its window, the phase
@@ -27,62 +29,78 @@ constexpr const char* kWheelParts[] = {"gfront", "gleft", "gright"};
 constexpr const char* kGearParts[] = {"gfront", "gleft", "gright", "gear_l", "gear_r", "gear_n"};
 constexpr const char* kGroundParts[] = {"object1", "object2"};
 
-// The copies of a slot's schedule that this frame works with.
+// The copies of a slot's schedule that this frame works with, seconds within
+// the slot's period.
 struct FrameTimes {
-  uint32_t t = 0;    // period time; a period later when counted from a start before the period's end
-  uint32_t ws = 0;   // window start
-  uint32_t we = 0;   // window end
-  uint32_t arr = 0;  // scheduled arrival of the current leg
-  uint32_t dep = 0;  // scheduled departure of the next leg
+  uint32_t now = 0;          // period time; a period later when counted from a start before the period's end
+  uint32_t windowStart = 0;
+  uint32_t windowEnd = 0;    // may lie a period on, for a window across the period's end
+  uint32_t arrival = 0;      // scheduled arrival of the current leg
+  uint32_t departure = 0;    // scheduled departure of the next leg
 };
 
+// The same times on the window clock, which starts at the window's start.
+struct WindowClock {
+  uint32_t now = 0;
+  uint32_t arrival = 0;
+  uint32_t departure = 0;
+  uint32_t end = 0;
+};
+
+WindowClock WindowClockOf(const FrameTimes& f) {
+  return WindowClock{f.now - f.windowStart, f.arrival - f.windowStart, f.departure - f.windowStart,
+                     f.windowEnd - f.windowStart};
+}
+
 // The three cases that bring the copies onto one clock: a window running
-// across the end of the period with t after its end, the same with t before
-// its end on a plan that comes back to where it left, and the plain case.
+// across the end of the period with the time after its end, the same with the
+// time before its end on a plan that comes back to where it left, and the
+// plain case.
 //
 // The first two count every copy from the window's real start before the
 // period's end: what lies before that start in the period (the end, and an
 // arrival or departure after the period's end) moves on by a period. In the
-// second case t itself lies after the period's end and moves on too, so that
-// an aircraft that landed in the evening is found as long after its arrival
-// as it really is (on its stand, or still taxiing in) after a rebuild past
-// midnight, instead of flying its approach again.
-FrameTimes AdjustedTimes(const TrafficSlot& slot, uint32_t t) {
+// second case the time itself lies after the period's end and moves on too,
+// so that an aircraft that landed in the evening is found as long after its
+// arrival as it really is (on its stand, or still taxiing in) after a rebuild
+// past midnight, instead of flying its approach again.
+FrameTimes AdjustedTimes(const TrafficSlot& slot, uint32_t periodTime) {
   FrameTimes f;
-  f.t = t;
-  f.ws = slot.windowStart;
-  f.we = slot.windowEnd;
-  f.arr = slot.arriveTime;
-  f.dep = slot.nextDepartTime;
-  const uint32_t period = static_cast<uint32_t>(slot.periodHours) * 3600u;
-  const bool acrossPeriodEnd = f.we < f.ws;
+  f.now = periodTime;
+  f.windowStart = slot.windowStart;
+  f.windowEnd = slot.windowEnd;
+  f.arrival = slot.arriveTime;
+  f.departure = slot.nextDepartTime;
+  const uint32_t period = PeriodSeconds(slot.periodHours);
+  const bool acrossPeriodEnd = f.windowEnd < f.windowStart;
   const bool afterPeriodEndComingBack =
-      acrossPeriodEnd && f.t < f.we &&
+      acrossPeriodEnd && f.now < f.windowEnd &&
       std::strncmp(slot.nextArriveIcao, slot.departIcao, sizeof slot.departIcao) == 0;
-  if ((acrossPeriodEnd && f.t > f.we) || afterPeriodEndComingBack) {
-    if (afterPeriodEndComingBack) f.t += period;
-    f.we += period;
-    if (f.arr < f.ws) f.arr += period;
-    if (f.dep < f.ws) f.dep += period;
-  } else if (f.arr > period) {
-    f.arr -= period;
+  if ((acrossPeriodEnd && f.now > f.windowEnd) || afterPeriodEndComingBack) {
+    if (afterPeriodEndComingBack) f.now += period;
+    f.windowEnd += period;
+    if (f.arrival < f.windowStart) f.arrival += period;
+    if (f.departure < f.windowStart) f.departure += period;
+  } else if (f.arrival > period) {
+    f.arrival -= period;
   }
   return f;
 }
 
 // Asks the next tick for a rebuild. Wraps instead of overflowing; a wrapped
 // value is just as far from the time of day.
-void LowerBuiltTime(TrafficManager& manager) {
-  manager.builtTime = static_cast<int32_t>(static_cast<uint32_t>(manager.builtTime) -
-                                           static_cast<uint32_t>(TrafficManager::kRebuildSeconds));
+void LowerBuiltTime(TrafficState& state) {
+  state.builtTime = static_cast<int32_t>(static_cast<uint32_t>(state.builtTime) - kRebuildSeconds);
 }
 
-void HideParts(const HostServices& host, ObjectRef object, const char* const* names, int count) {
-  for (int i = 0; i < count; ++i) host.HostHidePart(object, names[i]);
+template <std::size_t N>
+void HideParts(const HostServices& host, ObjectRef object, const char* const (&names)[N]) {
+  for (const char* name : names) host.HostHidePart(object, name);
 }
 
-void ShowParts(const HostServices& host, ObjectRef object, const char* const* names, int count) {
-  for (int i = 0; i < count; ++i) host.HostShowPart(object, names[i]);
+template <std::size_t N>
+void ShowParts(const HostServices& host, ObjectRef object, const char* const (&names)[N]) {
+  for (const char* name : names) host.HostShowPart(object, name);
 }
 
 // The flags each phase event writes; every event also clears both running
@@ -106,28 +124,28 @@ void SetEventFlags(TrafficSlot& slot, const EventFlags& flags) {
   slot.departureRunning = 0;
 }
 
-// Hands the slot to a ground sequence of the given kind (1 arrival, 2
-// departure) started `lateness` seconds after its reference time.
-void StartSequence(TrafficManager& manager, int32_t index, GroundSequence& record, int32_t kind,
+// Hands the slot to a ground sequence of the given kind started `lateness`
+// seconds after its reference time.
+void StartSequence(TrafficState& state, int32_t index, GroundSequence& record, SequenceKind kind,
                    uint32_t lateness) {
   record.startElapsed = lateness;
-  record.flightNumber = manager.slots[static_cast<std::size_t>(index)].flightNumber;
+  record.flightNumber = state.slots[static_cast<std::size_t>(index)].flightNumber;
   record.sequenceKind = kind;
-  manager.StartGroundSequence(index);
+  StartGroundSequence(state, index);
 }
 
 // The slot flies on towards the airport after the one it has just left. When
 // the new airports are not in the index the route cannot be set up: the slot
 // keeps its codes, route, state and any running sequence, and the advance is
 // not tried again.
-void AdvanceLeg(TrafficManager& manager, TrafficSlot& slot) {
+void AdvanceLeg(TrafficState& state, TrafficSlot& slot) {
   char oldDepart[5];
   char oldArrive[5];
   std::memcpy(oldDepart, slot.departIcao, sizeof oldDepart);
   std::memcpy(oldArrive, slot.arriveIcao, sizeof oldArrive);
   CopyIcaoField(slot.departIcao, slot.arriveIcao);
   CopyIcaoField(slot.arriveIcao, slot.nextArriveIcao);
-  if (!SetupRoute(slot, manager.airportIndex, manager.airportCount)) {
+  if (!SetupRoute(slot, state.database.airportIndex, state.database.airportCount)) {
     std::memcpy(slot.departIcao, oldDepart, sizeof oldDepart);
     std::memcpy(slot.arriveIcao, oldArrive, sizeof oldArrive);
     slot.advanceArmed = 0;
@@ -140,70 +158,67 @@ void AdvanceLeg(TrafficManager& manager, TrafficSlot& slot) {
 // tested on its own. A slot without a ground-sequence record (the table could
 // not be allocated) starts no sequence: it flies on as placed until its leg
 // advance.
-void PhaseEvents(TrafficManager& manager, int32_t index, const FrameTimes& f, GroundSequence* record) {
-  TrafficSlot& slot = manager.slots[static_cast<std::size_t>(index)];
-  const uint32_t e = f.t - f.ws;
-  const uint32_t b = f.arr - f.ws;
-  const uint32_t a = f.we - f.ws;
-  const uint32_t d = f.dep - f.ws;
+void PhaseEvents(TrafficState& state, int32_t index, const WindowClock& clock, GroundSequence* record) {
+  TrafficSlot& slot = state.slots[static_cast<std::size_t>(index)];
+  const uint32_t advanceAt = clock.departure + kDepartureSeconds;
 
-  if (e > a) {
-    manager.host.HostSetSpeed(slot.objectRef, 0.0f);
-    LowerBuiltTime(manager);
+  if (clock.now > clock.end) {
+    state.host.HostSetSpeed(slot.objectRef, 0.0f);
+    LowerBuiltTime(state);
   }
-  if (e >= b && e < d && slot.arrivalArmed != 0 && record != nullptr) {
+  if (clock.now >= clock.arrival && clock.now < clock.departure && slot.arrivalArmed != 0 && record != nullptr) {
     slot.airborne = 0;
     SetEventFlags(slot, kArrivalStartFlags);
-    StartSequence(manager, index, *record, 1, e - b);
+    StartSequence(state, index, *record, SequenceKind::kArrival, clock.now - clock.arrival);
   }
-  if (e >= d + kDepartureSeconds && e < a && slot.advanceArmed != 0) {
-    AdvanceLeg(manager, slot);
+  if (clock.now >= advanceAt && clock.now < clock.end && slot.advanceArmed != 0) {
+    AdvanceLeg(state, slot);
   }
-  if (e >= d && e < d + kDepartureSeconds && slot.departureArmed != 0 && record != nullptr) {
+  if (clock.now >= clock.departure && clock.now < advanceAt && slot.departureArmed != 0 && record != nullptr) {
     SetEventFlags(slot, kDepartureStartFlags);
-    StartSequence(manager, index, *record, 2, e - d);
+    StartSequence(state, index, *record, SequenceKind::kDeparture, clock.now - clock.departure);
   }
 }
 
-void UpdateSlot(TrafficManager& manager, int32_t index) {
-  TrafficSlot& slot = manager.slots[static_cast<std::size_t>(index)];
-  const HostServices& host = manager.host;
+void UpdateSlot(TrafficState& state, int32_t index) {
+  TrafficSlot& slot = state.slots[static_cast<std::size_t>(index)];
+  const HostServices& host = state.host;
   // A slot without a plan has no period to reduce the time of day by.
   if (slot.hostBlock == nullptr || slot.periodHours == 0) return;
-  GroundSequence* record = static_cast<std::size_t>(index) < manager.groundSequences.size()
-                               ? &manager.groundSequences[static_cast<std::size_t>(index)]
+  GroundSequence* record = static_cast<std::size_t>(index) < state.groundSequences.size()
+                               ? &state.groundSequences[static_cast<std::size_t>(index)]
                                : nullptr;
 
   const FrameTimes f = AdjustedTimes(slot, PeriodTime(slot, host));
   // The window clock exists only for a slot whose arrival lies in its window.
-  const bool inWindow = f.ws < f.arr && f.arr < f.we;
+  const bool inWindow = f.windowStart < f.arrival && f.arrival < f.windowEnd;
+  const WindowClock clock = WindowClockOf(f);
   if (inWindow) {
-    PhaseEvents(manager, index, f, record);
+    PhaseEvents(state, index, clock, record);
   } else {
-    HideParts(host, slot.objectRef, kGroundParts, 2);
-    if (f.t > f.we) LowerBuiltTime(manager);
+    HideParts(host, slot.objectRef, kGroundParts);
+    if (f.now > f.windowEnd) LowerBuiltTime(state);
   }
 
   if (slot.hostStale != 0) SendAircraftState(slot, host);
   if (slot.airborne != 0) {
-    HideParts(host, slot.objectRef, kWheelParts, 3);
+    HideParts(host, slot.objectRef, kWheelParts);
   } else {
-    ShowParts(host, slot.objectRef, kGearParts, 6);
+    ShowParts(host, slot.objectRef, kGearParts);
   }
   if (record == nullptr) return;
-  if (record->speed != 0.0f) HideParts(host, slot.objectRef, kGroundParts, 2);
+  if (record->speed != 0.0f) HideParts(host, slot.objectRef, kGroundParts);
 
   // On a frame without a window clock a running sequence waits: the host
   // carries the object on as it was last sent.
   if (!inWindow) return;
-  const uint32_t e = f.t - f.ws;
-  if (slot.arrivalRunning != 0 && record->segmentKind == 0) {
-    record->elapsed = e - (f.arr - f.ws);
+  if (slot.arrivalRunning != 0 && record->segmentKind == SegmentKind::kTaxi) {
+    record->elapsed = clock.now - clock.arrival;
     slot.airborne = 0;
     StepArrival(*record, slot, slot.objectRef, host, record->elapsed);
   }
   if (slot.departureRunning != 0) {
-    record->elapsed = e - (f.dep - f.ws);
+    record->elapsed = clock.now - clock.departure;
     slot.airborne = 0;
     StepDeparture(*record, slot, slot.objectRef, host, record->elapsed);
   }
@@ -211,51 +226,53 @@ void UpdateSlot(TrafficManager& manager, int32_t index) {
 
 }  // namespace
 
-void TrafficManager::UpdateSlots() {
-  const int32_t count = SlotCount();
+void UpdateSlots(TrafficState& state) {
+  const auto count = static_cast<int32_t>(state.slots.size());
   for (int32_t i = 0; i < count; ++i) {
     // Whatever goes wrong with one aircraft, the others still get their frame.
     try {
-      UpdateSlot(*this, i);
+      UpdateSlot(state, i);
     } catch (...) {
     }
   }
 }
 
-void TrafficManager::ResetGroundSequences() {
+void ResetGroundSequences(std::vector<GroundSequence>& groundSequences, std::size_t slotCount) {
   std::vector<GroundSequence>().swap(groundSequences);
   try {
-    groundSequences.resize(slots.size());
+    groundSequences.resize(slotCount);
   } catch (const std::bad_alloc&) {
     // Traffic runs without ground sequences until the next rebuild.
     std::vector<GroundSequence>().swap(groundSequences);
   }
 }
 
-void TrafficManager::StartGroundSequence(int32_t slotIndex) {
-  if (slotIndex < 0 || slotIndex >= SlotCount()) return;
+void StartGroundSequence(TrafficState& state, int32_t slotIndex) {
+  if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= state.slots.size()) return;
   const auto index = static_cast<std::size_t>(slotIndex);
-  if (index >= groundSequences.size()) return;
-  TrafficSlot& slot = slots[index];
-  GroundSequence& record = groundSequences[index];
+  if (index >= state.groundSequences.size()) return;
+  const TrafficDatabase& database = state.database;
+  const HostServices& host = state.host;
+  TrafficSlot& slot = state.slots[index];
+  GroundSequence& record = state.groundSequences[index];
   GeoPosition position{};
   host.HostGetPosition(slot.objectRef, &position);
-  if (record.sequenceKind == 1) {
-    slot.arrivalRunning = StartArrival(record, slot.objectRef, host, TaxiPaths(), slot.arriveIcao, position,
-                                       ArrivalElevation(slot))
+  if (record.sequenceKind == SequenceKind::kArrival) {
+    slot.arrivalRunning = StartArrival(record, slot.objectRef, host, database.TaxiPaths(), slot.arriveIcao,
+                                       position, ArrivalElevation(database, slot))
                               ? 1
                               : 0;
-  } else if (record.sequenceKind == 2) {
-    slot.departureRunning = StartDeparture(record, slot.objectRef, host, TaxiPaths(), slot.arriveIcao,
-                                           position, ArrivalElevation(slot))
+  } else if (record.sequenceKind == SequenceKind::kDeparture) {
+    slot.departureRunning = StartDeparture(record, slot.objectRef, host, database.TaxiPaths(), slot.arriveIcao,
+                                           position, ArrivalElevation(database, slot))
                                 ? 1
                                 : 0;
   }
 }
 
-float TrafficManager::ArrivalElevation(const TrafficSlot& slot) const {
+float ArrivalElevation(const TrafficDatabase& database, const TrafficSlot& slot) {
   AirportRecord* airport = nullptr;
-  if (FindAirport(slot.arriveIcao, airportIndex, airportCount, &airport) != kAirportFound ||
+  if (FindAirport(slot.arriveIcao, database.airportIndex, database.airportCount, &airport) != kAirportFound ||
       airport == nullptr || !AirportUsable(*airport)) {
     // No airport to read: the sequences work at sea level.
     return 0.0f;

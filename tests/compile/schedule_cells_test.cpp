@@ -27,7 +27,7 @@
 #include "tools/bgl/schedule_text.h"
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 namespace fs = std::filesystem;
 

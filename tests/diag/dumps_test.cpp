@@ -15,7 +15,7 @@
 #include "data/section_index.h"
 #include "test_support/scratch_dir.h"
 #include "test_support/text_mode.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include "ground_fixture.h"
 #include "motion/sphere_reference.h"
 #include "motion/taxi_path_match.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 namespace ground_test {
 namespace {
@@ -17,7 +17,7 @@ class ArrivalTest : public SimFixture {
   bool Start(uint32_t clock, const GeoPosition& current = {170000.0, 30000.0, 33000.0}) {
     if (object_ == nullptr) object_ = NewObject(current);
     record_ = GroundSequence{};
-    record_.sequenceKind = 1;
+    record_.sequenceKind = SequenceKind::kArrival;
     record_.flightNumber = 77;
     record_.startElapsed = clock;
     mark_ = Mark();
@@ -143,7 +143,7 @@ TEST_F(ArrivalTest, LateStartWalksThePathAtFortyThenTwentyFeetPerSecond) {
     SCOPED_TRACE(c.clock);
     ASSERT_TRUE(Start(c.clock));
     EXPECT_EQ(record_.nodeIndex, c.nodeIndex);
-    EXPECT_EQ(record_.segmentKind, 0);
+    EXPECT_EQ(record_.segmentKind, SegmentKind::kTaxi);
     const double heading = nodes[static_cast<size_t>(c.nodeIndex)].heading;
     GeoPosition expected = host_.HostOffsetPosition(c.from, AlongHeading(c.feet, heading));
     expected.altitude = ground;
@@ -187,7 +187,7 @@ TEST_F(ArrivalTest, LateStartPastTheEndEntersTheLastNodeAgainThenStops) {
 TEST_F(ArrivalTest, LateStartOnAKindOneNodeIsParked) {
   paths_.Add("EDDL", 'A', 77, kRefLat, kRefLon, ThreeNodes(1));
   ASSERT_TRUE(Start(600));
-  EXPECT_EQ(record_.segmentKind, 1);
+  EXPECT_EQ(record_.segmentKind, SegmentKind::kStand);
   EXPECT_EQ(record_.nodeIndex, 2);
 }
 

@@ -2,7 +2,7 @@
 
 #include "ground_fixture.h"
 #include "motion/taxi_path_match.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 namespace ground_test {
 namespace {
@@ -25,7 +25,7 @@ class DepartureTest : public SimFixture {
   bool Start(uint32_t clock, const GeoPosition& current = {180000.0, 36000.0, 215.0}) {
     if (object_ == nullptr) object_ = NewObject(current);
     record_ = GroundSequence{};
-    record_.sequenceKind = 2;
+    record_.sequenceKind = SequenceKind::kDeparture;
     record_.flightNumber = 12;
     record_.startElapsed = clock;
     mark_ = Mark();
@@ -47,8 +47,12 @@ TEST(NodeSpeedTest, SpeedAndSegmentKindByNodeKind) {
   const struct {
     uint16_t kind;
     float speed;
-    int32_t segmentKind;
-  } cases[] = {{22, 40.0f, 22}, {30, 168.805556f, 30}, {0, 15.0f, 0}, {1, 15.0f, 0}, {65535, 15.0f, 0}};
+    SegmentKind segmentKind;
+  } cases[] = {{22, 40.0f, SegmentKind::kFastTaxi},
+               {30, 168.805556f, SegmentKind::kTakeoffRoll},
+               {0, 15.0f, SegmentKind::kTaxi},
+               {1, 15.0f, SegmentKind::kTaxi},
+               {65535, 15.0f, SegmentKind::kTaxi}};
   for (const auto& c : cases) {
     EXPECT_EQ(NodeSpeed(c.kind).speed, c.speed) << c.kind;
     EXPECT_EQ(NodeSpeed(c.kind).segmentKind, c.segmentKind) << c.kind;
@@ -84,13 +88,13 @@ TEST_F(DepartureTest, LateStartOnThePathUsesTheSameNodeSpeeds) {
   const struct {
     uint32_t clock;
     int32_t nodeIndex;
-    int32_t segmentKind;
+    SegmentKind segmentKind;
     GeoPosition from;
     double feet;
   } cases[] = {
-      {10, 0, 0, {kRefLat, kRefLon, ground}, 15.0 * 10},
-      {25, 1, 22, {nodes[0].latitude, nodes[0].longitude, ground}, 40.0 * 5},
-      {45, 2, 30, {nodes[1].latitude, nodes[1].longitude, ground}, double{168.805556f} * 5},
+      {10, 0, SegmentKind::kTaxi, {kRefLat, kRefLon, ground}, 15.0 * 10},
+      {25, 1, SegmentKind::kFastTaxi, {nodes[0].latitude, nodes[0].longitude, ground}, 40.0 * 5},
+      {45, 2, SegmentKind::kTakeoffRoll, {nodes[1].latitude, nodes[1].longitude, ground}, double{168.805556f} * 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clock);

@@ -8,7 +8,7 @@
 #include "motion/angles.h"
 #include "motion/arrival_sequence.h"
 #include "motion/departure_sequence.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 namespace ground_test {
 namespace {
@@ -39,7 +39,7 @@ class HeadingReductionTest : public SimFixture {
     const GeoPosition current{170000.0, 30000.0, 9000.0};
     ObjectRef object = NewObject(current);
     GroundSequence record{};
-    record.sequenceKind = kind;
+    record.sequenceKind = kind == 1 ? SequenceKind::kArrival : SequenceKind::kDeparture;
     record.flightNumber = 5;
     record.startElapsed = clock;
     TrafficSlot slot;

@@ -144,7 +144,9 @@ TEST_F(SlotUpdateTest, PhaseByWindowClock) {
                          trace[mark_ + 1]["speed"].get<double>() == 0.0;
     EXPECT_EQ(manager_->builtTime, c.event == Event::kOver ? 5000 - 900 : 5000);
     EXPECT_EQ(stopped, c.event == Event::kOver);
-    EXPECT_EQ(record.sequenceKind, c.event == Event::kArrival ? 1 : c.event == Event::kDeparture ? 2 : 0);
+    EXPECT_EQ(record.sequenceKind, c.event == Event::kArrival     ? SequenceKind::kArrival
+                                   : c.event == Event::kDeparture ? SequenceKind::kDeparture
+                                                                  : SequenceKind::kNone);
     EXPECT_EQ(slot.arrivalArmed, c.event == Event::kArrival ? 0 : 1);
     EXPECT_EQ(slot.departureArmed, c.event == Event::kDeparture ? 0 : 1);
     EXPECT_EQ(slot.advanceArmed, c.event == Event::kAdvance ? 0 : 1);
@@ -202,7 +204,7 @@ TEST_F(SlotUpdateTest, WindowAcrossMidnight) {
     CopyIcaoField(slot.nextArriveIcao, c.backHome ? "KSEA" : "LFPG");
     Use(slot);
     RunAt(c.t % day);
-    EXPECT_EQ(Record().sequenceKind, c.arrival ? 1 : 0);
+    EXPECT_EQ(Record().sequenceKind, c.arrival ? SequenceKind::kArrival : SequenceKind::kNone);
     if (c.arrival) {
       EXPECT_EQ(Record().startElapsed, c.startElapsed);
     }
@@ -262,7 +264,9 @@ TEST_F(SlotUpdateTest, AfterThePeriodEndClocksCountFromTheRealWindowStart) {
     Use(slot);
     RunAt(c.timeOfDay);
     const TrafficSlot& s = SlotAt0();
-    EXPECT_EQ(Record().sequenceKind, c.event == Event::kArrival ? 1 : c.event == Event::kDeparture ? 2 : 0);
+    EXPECT_EQ(Record().sequenceKind, c.event == Event::kArrival     ? SequenceKind::kArrival
+                                     : c.event == Event::kDeparture ? SequenceKind::kDeparture
+                                                                    : SequenceKind::kNone);
     if (c.event == Event::kArrival || c.event == Event::kDeparture) {
       EXPECT_EQ(Record().startElapsed, c.startElapsed);
     }
@@ -301,7 +305,7 @@ TEST_F(SlotUpdateTest, PartCallsPerFrameInOrder) {
   expected.insert(expected.end(), wheelsUp.begin(), wheelsUp.end());
   EXPECT_EQ(PartCalls(), expected);
   EXPECT_EQ(manager_->builtTime, 5000);
-  EXPECT_EQ(Record().sequenceKind, 0);
+  EXPECT_EQ(Record().sequenceKind, SequenceKind::kNone);
   RunAt(14 * kHour + 1);  // past its end it asks for a rebuild
   EXPECT_EQ(manager_->builtTime, 5000 - 900);
 }
@@ -417,7 +421,7 @@ TEST_F(SlotUpdateTest, ResetGivesEverySlotAFreshRecord) {
     EXPECT_EQ(r.path, nullptr);
   }
   RunAt(11 * kHour);
-  EXPECT_EQ(manager_->groundSequences[1].sequenceKind, 0);
+  EXPECT_EQ(manager_->groundSequences[1].sequenceKind, SequenceKind::kNone);
 }
 
 // The calls of one frame, by name, in order.
@@ -438,7 +442,7 @@ TEST_F(SlotUpdateTest, ADepartureOnTimeStartsOnlyTheDeparture) {
       "HostSetPosition",    "HostSetOrientation", "HostSetSpeed",  // the first node entered
   };
   EXPECT_EQ(CallNames(mark_), expected);
-  EXPECT_EQ(Record().sequenceKind, 2);
+  EXPECT_EQ(Record().sequenceKind, SequenceKind::kDeparture);
   EXPECT_EQ(SlotAt0().arrivalArmed, 1);
   EXPECT_EQ(SlotAt0().departureRunning, 1);
   EXPECT_EQ(SlotAt0().arrivalRunning, 0);
@@ -472,8 +476,8 @@ TEST_F(SlotUpdateTest, AnArrivalParkedOnAKindOneNodeIsNeverStepped) {
   slot.flightNumber = 78;
   Use(slot);
   RunAt(11 * kHour + 600);
-  ASSERT_EQ(Record().sequenceKind, 1);
-  EXPECT_EQ(Record().segmentKind, 1);
+  ASSERT_EQ(Record().sequenceKind, SequenceKind::kArrival);
+  EXPECT_EQ(Record().segmentKind, SegmentKind::kStand);
   EXPECT_EQ(SlotAt0().arrivalRunning, 1);
   EXPECT_EQ(Calls("HostSetPosition", mark_).size(), 1u);  // the start's placement, no touchdown step
   EXPECT_EQ(Calls("HostSetSpeed", mark_).size(), 1u);
@@ -498,10 +502,10 @@ TEST_F(SlotUpdateTest, ALegAcrossThePeriodsEndArrivesInAWindowAfterIt) {
   slot.nextDepartTime = kHour + 1800;
   Use(slot);
   RunAt(1799);
-  EXPECT_EQ(Record().sequenceKind, 0);
+  EXPECT_EQ(Record().sequenceKind, SequenceKind::kNone);
   EXPECT_EQ(SlotAt0().airborne, 1);
   RunAt(1800);
-  EXPECT_EQ(Record().sequenceKind, 1);
+  EXPECT_EQ(Record().sequenceKind, SequenceKind::kArrival);
   EXPECT_EQ(Record().startElapsed, 0u);
   EXPECT_EQ(SlotAt0().arrivalRunning, 1);
   const std::vector<std::string> parts = PartCalls();

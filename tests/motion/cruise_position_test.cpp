@@ -10,7 +10,8 @@
 #include "motion/route_geometry.h"
 #include "motion/sphere_reference.h"
 #include "sim/host/sim_host.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
+#include "traffic/period_time.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(PlaceAtCruisePosition, OnTheGreatCircleAfterTheGroundAllowanceOnly) {
     Host host(c.clock);
     TrafficSlot slot = c.north ? RouteSlot(10, 20, 2 * kPi, 600, 36000, c.knots)
                                : RouteSlot(0, 20, kPi / 2, 600, 36000, c.knots);
-    PlaceAtCruisePosition(slot, host.services);
+    PlaceAtCruisePosition(slot, PeriodTime(slot, host.services));
     EXPECT_NEAR(slot.position.latitude, c.latDeg * 3600.0, 1e-3);
     EXPECT_NEAR(slot.position.longitude, 1296000.0 + c.lonDeg * 3600.0, 1e-3);
     EXPECT_EQ(slot.position.altitude, 35000.0);
@@ -85,7 +86,7 @@ TEST(PlaceAtCruisePosition, TimesBeforeDepartureAreReadOnePeriodOn) {
   // Departs 23:00:00; at 00:30:00 the next day it has cruised 5400 - 900 s at 360 kt: 450 nm.
   Host host(1800);
   TrafficSlot slot = RouteSlot(51.47, -0.46, 290 * kDeg, 3000, 82800, 360);
-  PlaceAtCruisePosition(slot, host.services);
+  PlaceAtCruisePosition(slot, PeriodTime(slot, host.services));
   const sphere_reference::Degrees expected = sphere_reference::OnCourse(51.47, -0.46, 290, 450);
   EXPECT_NEAR(slot.position.latitude, expected.lat * 3600.0, 1e-3);
   EXPECT_NEAR(slot.position.longitude, 1296000.0 + expected.lon * 3600.0, 1e-3);
@@ -100,7 +101,7 @@ TEST(PlaceAtCruisePosition, LongitudeIsSentAsAFullCirclePlusEast) {
     SCOPED_TRACE(c.lonDeg);
     Host host(0);
     TrafficSlot slot = RouteSlot(5, c.lonDeg, 1.0, 100, 40000, 300);
-    PlaceAtCruisePosition(slot, host.services);
+    PlaceAtCruisePosition(slot, PeriodTime(slot, host.services));
     EXPECT_NEAR(slot.position.longitude, c.sent, 1e-6);
     EXPECT_NEAR(slot.position.latitude, 5 * 3600.0, 1e-6);
   }

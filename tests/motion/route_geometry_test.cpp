@@ -11,7 +11,7 @@
 
 #include "data/coordinates.h"
 #include "data/record_lookup.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "traffic/record_builders.h"
 #include "traffic/schedule_window.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "test_support/scratch_dir.h"
 #include "tools/bgl_writer/bgl_writer.h"
 #include "traffic/period_time.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 namespace {
 

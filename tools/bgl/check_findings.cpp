@@ -28,7 +28,7 @@
 #include "tools/bgl/terminal.h"
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
-#include "traffic/traffic_slot.h"
+#include "motion/traffic_slot.h"
 
 namespace bgl_cli {
 namespace {
