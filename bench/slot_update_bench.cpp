@@ -102,7 +102,7 @@ void BM_UpdateSlots(benchmark::State& state) {
   const std::vector<HostEntry> table = BareHost::Table();
   HostServices services;
   services.Install(table.data(), 1);
-  TrafficManager manager(services, "no-such-root-dir");
+  TrafficManager manager(services);
   AddAirport(manager, "AAAA", 50, 10);
   AddAirport(manager, "BBBB", 50, 11);
   manager.BuildAirportIndex();

@@ -18,6 +18,17 @@ void SplitDegrees(double degrees, int32_t* whole, float* minutes) {
   }
 }
 
+// The nearest whole number of value, as llround gives it, for any double:
+// llround leaves a value beyond what long long holds unspecified, so those
+// are held at its ends first, and a value that is not a number counts as 0.
+long long NearestWhole(double value) {
+  constexpr double kLimit = 9.2e18;  // just inside long long's range
+  if (std::isnan(value)) return 0;
+  if (value >= kLimit) return std::llround(kLimit);
+  if (value <= -kLimit) return std::llround(-kLimit);
+  return std::llround(value);
+}
+
 }  // namespace
 
 DegreesMinutes ConvertCoordinates(int32_t rawLatitude, int32_t rawLongitude) {
@@ -30,11 +41,11 @@ DegreesMinutes ConvertCoordinates(int32_t rawLatitude, int32_t rawLongitude) {
 }
 
 int32_t RawLatitudeOfDegrees(double latitudeDeg) {
-  return static_cast<int32_t>(std::llround(latitudeDeg * kRawLatitudeUnitsPer90Degrees / 90.0));
+  return static_cast<int32_t>(NearestWhole(latitudeDeg * kRawLatitudeUnitsPer90Degrees / 90.0));
 }
 
 int32_t RawLongitudeOfDegrees(double longitudeDeg) {
   // The nearest unit, kept to 32 bits: 180 degrees east is the same raw value as 180 west.
-  const long long units = std::llround(longitudeDeg * kRawLongitudeUnitsPerTurn / 360.0);
+  const long long units = NearestWhole(longitudeDeg * kRawLongitudeUnitsPerTurn / 360.0);
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(units)));
 }

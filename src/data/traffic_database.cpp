@@ -5,17 +5,21 @@
 #include "data/taxi_file.h"
 #include "data/traffic_file.h"
 
-TrafficDatabase::TrafficDatabase(HostServices& host, const std::string& rootDir) {
+TrafficDatabase::TrafficDatabase(HostServices& host, const std::string& rootDir) { Load(host, rootDir); }
+
+void TrafficDatabase::Load(HostServices& host, const std::string& rootDir, DatabaseLoadReport* report) {
   // The readers report their status, which nothing here needs: whatever was
   // loaded is used and an unreadable file leaves its lists empty.
-  LoadTrafficFile(DataFilePath(rootDir, kTrafficFilePath), *this, host);
+  LoadTrafficFile(DataFilePath(rootDir, kTrafficFilePath), *this, host,
+                  report != nullptr ? &report->traffic : nullptr);
   try {
     BuildAirportIndex();
   } catch (const std::bad_alloc&) {
     airportIndex = nullptr;
     airportCount = 0;
   }
-  LoadTaxiFile(DataFilePath(rootDir, kTaxiFilePath), *this, host, rootDir);
+  LoadTaxiFile(DataFilePath(rootDir, kTaxiFilePath), *this, host, rootDir,
+               report != nullptr ? &report->taxi : nullptr);
   BuildLookups();
 }
 

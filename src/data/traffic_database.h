@@ -4,20 +4,35 @@
 #include <string>
 #include <vector>
 
+#include "data/load_report.h"
 #include "data/record_lookup.h"
 #include "data/traffic_lists.h"
 
 class HostServices;
 
+// What loading a data set did, file by file.
+struct DatabaseLoadReport {
+  LoadReport traffic;
+  LoadReport taxi;
+};
+
 // The loaded data, its sorted airport index and the lookups of its records.
-// Construction reads both data files under rootDir (the host's working
-// directory; empty means the current directory) and builds the index and the
-// lookups; a file that cannot be read leaves its records empty and its
-// failure message with the host services.
+// Built empty, or built by reading both data files under rootDir (the host's
+// working directory; empty means the current directory), as the plug-in
+// does; a file that cannot be read leaves its records empty and its failure
+// message with the host services.
 class TrafficDatabase : public TrafficLists {
  public:
+  // No records, no index; lookups that find nothing.
+  TrafficDatabase() = default;
   TrafficDatabase(HostServices& host, const std::string& rootDir);
   ~TrafficDatabase() override = default;
+
+  // Reads the traffic file, builds the airport index, reads the taxi path
+  // file and builds the lookups, in that order, into an empty database. A
+  // taxi path file that does not open leaves its error file in rootDir, as
+  // the plug-in's does. When report is given it receives what each load did.
+  void Load(HostServices& host, const std::string& rootDir, DatabaseLoadReport* report = nullptr);
 
   // Fills airportIndex and airportCount from airports.
   void BuildAirportIndex();

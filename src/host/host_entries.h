@@ -13,6 +13,13 @@
 using HostEntry = void(WT_CALL*)();
 
 inline constexpr std::size_t kHostEntryCount = 547;
+// Bytes in the 32-bit host's table: one 4-byte pointer an entry.
+inline constexpr std::size_t kHostTableBytes = 2188;
+static_assert(kHostEntryCount * 4 == kHostTableBytes);
+#if defined(_WIN32) && !defined(_WIN64)
+// The 32-bit build reads the host's table as it lies.
+static_assert(sizeof(HostEntry) == 4 && sizeof(HostEntry[kHostEntryCount]) == kHostTableBytes);
+#endif
 
 namespace host_entry {
 inline constexpr std::size_t kCreateObject = 0x08 / 4;
@@ -31,6 +38,19 @@ inline constexpr std::size_t kOffsetPosition = 0x34C / 4;
 inline constexpr std::size_t kOrientationBetween = 0x360 / 4;
 inline constexpr std::size_t kShowMessage = 0x394 / 4;
 inline constexpr std::size_t kGetTimeOfDay = 0x3D4 / 4;
+
+// Every entry the plug-in calls lies inside the table.
+inline constexpr std::size_t kUsedEntries[] = {
+    kCreateObject,  kDestroyObject, kGetUserObject,  kGetPosition,     kSetPosition,        kGetOrientation,
+    kSetOrientation, kSetSpeed,     kShowPart,       kHidePart,        kSetObjectNames,     kActivateObject,
+    kOffsetPosition, kGetTimeOfDay, kShowMessage,    kOrientationBetween};
+constexpr bool AllInsideTable() {
+  for (std::size_t entry : kUsedEntries) {
+    if (entry >= kHostEntryCount) return false;
+  }
+  return true;
+}
+static_assert(AllInsideTable());
 }  // namespace host_entry
 
 // Signatures of the entries the plug-in calls. Records go by address; the

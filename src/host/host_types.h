@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // Records exchanged with the host simulator. They cross the C ABI by address,
 // so they stay plain and their layout is the host's.
@@ -55,3 +57,22 @@ using ObjectRef = void*;
 
 // Bytes between the start of a created object's block and its ObjectRef.
 inline constexpr int kObjectRefOffset = 8;
+
+// The layouts the host reads and writes. Each record is copied byte for byte
+// across the boundary, so each must be plain and exactly the host's shape.
+template <typename Record>
+inline constexpr bool kPlainRecord = std::is_trivially_copyable_v<Record> && std::is_standard_layout_v<Record>;
+
+static_assert(kPlainRecord<GeoPosition> && sizeof(GeoPosition) == 24);
+static_assert(offsetof(GeoPosition, latitude) == 0 && offsetof(GeoPosition, longitude) == 8 &&
+              offsetof(GeoPosition, altitude) == 16);
+static_assert(kPlainRecord<Orientation> && sizeof(Orientation) == 24);
+static_assert(offsetof(Orientation, pitch) == 0 && offsetof(Orientation, heading) == 8 &&
+              offsetof(Orientation, bank) == 16);
+static_assert(kPlainRecord<OffsetVector> && sizeof(OffsetVector) == 24);
+static_assert(offsetof(OffsetVector, east) == 0 && offsetof(OffsetVector, up) == 8 &&
+              offsetof(OffsetVector, north) == 16);
+static_assert(kPlainRecord<HostClock> && sizeof(HostClock) == 16);
+static_assert(offsetof(HostClock, hours) == 0 && offsetof(HostClock, minutes) == 4 &&
+              offsetof(HostClock, seconds) == 8 && offsetof(HostClock, fourth) == 12);
+static_assert(kPlainRecord<HostObjectRecord> && sizeof(HostObjectRecord) == 12);

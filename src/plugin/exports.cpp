@@ -15,6 +15,9 @@
 namespace {
 
 using Callback = void(WT_CALL*)();
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(Callback) == plugin_callbacks::kPointerBytes32);
+#endif
 
 // Constructed before the manager (same translation unit, declared first), so
 // messages the loaders raise during construction are held here.
@@ -26,14 +29,14 @@ HostServices gHostServices;
 // loading process down.
 struct ManagerHolder {
   std::optional<TrafficManager> manager;
-  ManagerHolder() {
+  ManagerHolder() noexcept {
     try {
       manager.emplace(gHostServices, "");
     } catch (...) {
       manager.reset();
     }
   }
-  ~ManagerHolder() {
+  ~ManagerHolder() noexcept {
     try {
       manager.reset();
     } catch (...) {
@@ -42,18 +45,18 @@ struct ManagerHolder {
 };
 ManagerHolder gManager;
 
-void WriteText(unsigned char* info, std::size_t offset, const char* text) {
+void WriteText(unsigned char* info, std::size_t offset, const char* text) noexcept {
   std::memcpy(info + offset, text, std::strlen(text) + 1);
 }
 
-void WriteCallback(unsigned char* callbacks, std::size_t byteOffset, Callback function) {
-  // Offsets are those of the 32-bit host; entries keep their slot number (offset / 4).
-  std::memcpy(callbacks + byteOffset / 4 * sizeof(Callback), &function, sizeof(Callback));
+// Stores function in the record's slot (numbered as in the 32-bit host's record).
+void WriteCallback(unsigned char* callbacks, std::size_t slot, Callback function) noexcept {
+  std::memcpy(callbacks + slot * sizeof(Callback), &function, sizeof(Callback));
 }
 
-extern "C" void WT_CALL NoOpCallback() {}
+extern "C" void WT_CALL NoOpCallback() noexcept {}
 
-extern "C" void WT_CALL FrameTick() {
+extern "C" void WT_CALL FrameTick() noexcept {
   if (!gManager.manager) return;
   try {
     gManager.manager->FrameTick();
@@ -66,9 +69,9 @@ extern "C" void WT_CALL FrameTick() {
 
 extern "C" {
 
-WT_EXPORT int32_t WT_CALL DLLGetSDKVersion() { return kSdkVersion; }
+WT_EXPORT int32_t WT_CALL DLLGetSDKVersion() noexcept { return kSdkVersion; }
 
-WT_EXPORT int32_t WT_CALL DLLInit(void* callbacks, void* info) {
+WT_EXPORT int32_t WT_CALL DLLInit(void* callbacks, void* info) noexcept {
   using namespace plugin_info;
   if (info != nullptr) {
     auto* bytes = static_cast<unsigned char*>(info);
@@ -82,13 +85,13 @@ WT_EXPORT int32_t WT_CALL DLLInit(void* callbacks, void* info) {
   }
   if (callbacks != nullptr) {
     auto* bytes = static_cast<unsigned char*>(callbacks);
-    WriteCallback(bytes, plugin_callbacks::kSpareCallback, &NoOpCallback);
-    WriteCallback(bytes, plugin_callbacks::kFrameCallback, &FrameTick);
+    WriteCallback(bytes, plugin_callbacks::kSpareSlot, &NoOpCallback);
+    WriteCallback(bytes, plugin_callbacks::kFrameSlot, &FrameTick);
   }
   return 1;
 }
 
-WT_EXPORT int32_t WT_CALL DLLInitPrivate(const HostEntry* table, int32_t reference) {
+WT_EXPORT int32_t WT_CALL DLLInitPrivate(const HostEntry* table, int32_t reference) noexcept {
   try {
     gHostServices.Install(table, reference);
   } catch (...) {
@@ -96,8 +99,8 @@ WT_EXPORT int32_t WT_CALL DLLInitPrivate(const HostEntry* table, int32_t referen
   return reference;
 }
 
-WT_EXPORT int32_t WT_CALL DLLGetReferenceNumber() { return gHostServices.ReferenceNumber(); }
+WT_EXPORT int32_t WT_CALL DLLGetReferenceNumber() noexcept { return gHostServices.ReferenceNumber(); }
 
-WT_EXPORT void WT_CALL DLLKill() {}
+WT_EXPORT void WT_CALL DLLKill() noexcept {}
 
 }  // extern "C"

@@ -9,6 +9,8 @@
 #include "traffic/slot_table.h"
 #include "traffic/slot_update.h"
 
+TrafficManager::TrafficManager(HostServices& hostServices) : host(hostServices) {}
+
 TrafficManager::TrafficManager(HostServices& hostServices, const std::string& rootDir)
     : TrafficDatabase(hostServices, rootDir), host(hostServices) {}
 

@@ -22,6 +22,9 @@ class HostServices;
 // and the manager hands them its tables.
 class TrafficManager : public TrafficDatabase {
  public:
+  // Without data (TrafficDatabase's empty form), for whoever loads it afterwards.
+  explicit TrafficManager(HostServices& host);
+  // Reads the data files under rootDir, as the plug-in's manager does.
   TrafficManager(HostServices& host, const std::string& rootDir);
   ~TrafficManager() override;
   TrafficManager(const TrafficManager&) = delete;

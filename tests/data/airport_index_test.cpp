@@ -151,3 +151,39 @@ TEST(TrafficDatabase, WithoutDataFilesHoldsTheThreeMessagesInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TrafficDatabase, BuiltEmptyHoldsNothingAndLoadsWithAReportPerFile) {
+  TrafficDatabase database;
+  EXPECT_TRUE(database.airports.empty() && database.flightPlans.empty() && database.taxiPaths.empty());
+  EXPECT_EQ(database.airportCount, 0);
+  EXPECT_EQ(database.FindFlightPlan(1), nullptr);
+  EXPECT_EQ(database.FindCellSchedule(0, 0), nullptr);
+
+  const std::string root = "database_loaded_with_report";
+  bgl::SaveDataSet(root, fixture::SmallTraffic(), fixture::SmallTaxi(2));
+  HostServices host;
+  DatabaseLoadReport report;
+  ::testing::internal::CaptureStdout();
+  database.Load(host, root, &report);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(report.traffic.status, kLoadOk);
+  EXPECT_EQ(report.taxi.status, kLoadOk);
+  EXPECT_EQ(report.traffic.airportsRead, database.airports.size());
+  EXPECT_EQ(report.taxi.taxiPathsRead, 2u);
+  EXPECT_EQ(database.airportCount, static_cast<int32_t>(database.airports.size()));
+  EXPECT_TRUE(host.HeldMessages().empty());
+  // The lookups are built over what was loaded.
+  ASSERT_FALSE(database.flightPlans.empty());
+  EXPECT_EQ(database.FindFlightPlan(database.flightPlans[0].planId), &database.flightPlans[0]);
+
+  TrafficDatabase missing;
+  DatabaseLoadReport missingReport;
+  missing.Load(host, root + "/no-such-folder", &missingReport);
+  EXPECT_EQ(missingReport.traffic.status, kLoadNotOpened);
+  EXPECT_EQ(missingReport.taxi.status, kLoadNotOpened);
+  EXPECT_EQ(host.HeldMessages().size(), 3u);
+}
+
+}  // namespace

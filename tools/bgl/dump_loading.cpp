@@ -1,7 +1,6 @@
 #include "tools/bgl/dump_loading.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -20,7 +19,6 @@
 #include "data/traffic_file.h"
 #include "host/host_services.h"
 #include "tools/bgl/file_reason.h"
-#include "tools/bgl_writer/file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -67,35 +65,6 @@ void LoadTaxi(const std::string& path, TrafficLists& lists, FileLoad& load) {
   }
   if (load.report.status != kLoadOk) load.messages = {kTaxiFileMessage};
 }
-
-// An empty folder that holds no data files, removed when it goes away.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::error_code failure;
-    const fs::path temporary = fs::temp_directory_path(failure);
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100 && !created_ && !failure; ++attempt) {
-      path_ = (temporary /
-               ("wendrel-bgl-" + std::to_string(bgl::files::ProcessId()) + "-" + std::to_string(counter++)))
-                  .string();
-      created_ = bgl::files::MakePrivateFolder(path_);
-    }
-    // A folder that was never made holds no files either.
-    if (!created_) path_ = (temporary / "wendrel-bgl-none" / "none").string();
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (created_) fs::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-  bool created_ = false;
-};
 
 }  // namespace
 
@@ -154,13 +123,9 @@ FileLoad LoadDataFile(const std::string& path, DataFileKind kind, TrafficLists& 
 DataSetLoad LoadDataSet(const std::string& rootDir, std::unique_ptr<HostServices> host) {
   DataSetLoad set;
   set.host = host != nullptr ? std::move(host) : std::make_unique<HostServices>();
-  {
-    // The manager reads its files while it is constructed; built over an
-    // empty folder it starts with empty lists, and the data set is then read
-    // into it here, where every report and message can be kept.
-    ScratchFolder empty;
-    set.manager = std::make_unique<TrafficManager>(*set.host, empty.Path());
-  }
+  // The data set is read into an empty manager here, where every report and
+  // message can be kept.
+  set.manager = std::make_unique<TrafficManager>(*set.host);
   set.traffic = LoadDataFile(DataFilePath(rootDir, kTrafficFilePath), DataFileKind::kTraffic, *set.manager);
   try {
     set.manager->BuildAirportIndex();
