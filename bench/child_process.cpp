@@ -81,7 +81,7 @@ CommandRun RunCommand(const std::vector<std::string>& argv, const CommandOptions
     if (options.cpus > 0) {
       cpu_set_t set;
       CPU_ZERO(&set);
-      for (int cpu = 0; cpu < options.cpus; ++cpu) CPU_SET(cpu, &set);
+      for (int cpu = 0; cpu < options.cpus; ++cpu) CPU_SET(static_cast<std::size_t>(cpu), &set);
       sched_setaffinity(0, sizeof set, &set);
     }
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);

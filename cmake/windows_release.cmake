@@ -9,7 +9,7 @@ if(NOT TARGET nlohmann_json::nlohmann_json)
   set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${WT_HOST_HEADERS}")
 endif()
 add_subdirectory(tools)
-target_include_directories(wendrel_bgl_lib PUBLIC "${WT_HOST_HEADERS}")
+target_include_directories(wendrel_bgl_lib SYSTEM PUBLIC "${WT_HOST_HEADERS}")
 # Like the plug-in: no runtime DLL beyond those every Windows has.
 target_link_options(wendrel-bgl PRIVATE -static)
 

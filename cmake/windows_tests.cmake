@@ -11,7 +11,7 @@ if(NOT EXISTS "${WT_GOOGLETEST_SOURCE}/googletest/CMakeLists.txt")
 endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory("${WT_GOOGLETEST_SOURCE}/googletest" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)  # GTest::gtest
+add_subdirectory("${WT_GOOGLETEST_SOURCE}/googletest" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)  # GTest::gtest
 # No runtime DLL beside the test programs.
 target_link_options(gtest INTERFACE -static)
 
@@ -21,7 +21,7 @@ if(NOT TARGET nlohmann_json::nlohmann_json)
   set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${WT_HOST_HEADERS}")
 endif()
 add_subdirectory(tools)
-target_include_directories(wendrel_bgl_lib PUBLIC "${WT_HOST_HEADERS}")
+target_include_directories(wendrel_bgl_lib SYSTEM PUBLIC "${WT_HOST_HEADERS}")
 
 set(WT_NATIVE_ONLY_TEST_DIRS import picture wine)
 enable_testing()

@@ -23,7 +23,8 @@ if [ "$mode" = package ] || [ "$mode" = test ]; then
   want g++-mingw-w64-i686 binutils-mingw-w64-i686 cmark-gfm
 fi
 if [ "$mode" = test ]; then
-  want g++-mingw-w64-i686-posix googletest wine chromium unzip clang libclang-rt-dev python3
+  want g++-mingw-w64-i686-posix googletest wine chromium unzip clang libclang-rt-dev python3 clang-format \
+    clang-tidy
   if ! dpkg --print-foreign-architectures | grep -qx i386 || ! have_pkg wine32:i386; then
     need+=("wine32:i386")
   fi

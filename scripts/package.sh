@@ -12,10 +12,11 @@ native="$top/build/release"
 windows="$top/build/windows"
 # The example world comes from the native tools; wendrel-bgl.exe compiles the
 # same bytes, which the Wine tests check.
-cmake -S "$top" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWT_WERROR="${WT_WERROR:-OFF}" >/dev/null
 cmake --build "$native" --target example_world >/dev/null
 cmake -S "$top" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" -DWT_EXAMPLE_WORLD="$native/example" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" -DWT_EXAMPLE_WORLD="$native/example" \
+  -DWT_WERROR="${WT_WERROR:-OFF}" >/dev/null
 cmake --build "$windows"
 
 packages="$windows/packages"

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native build under AddressSanitizer
+# Builds everything and runs every test, warnings as errors: the native build under AddressSanitizer
 # and UndefinedBehaviorSanitizer, the 32-bit Windows build with the release
 # package (scripts/package.sh), the GoogleTest suites built for Windows, and
 # the checks of the Windows build and those suites under Wine; then a
 # simulated day of the soak (scripts/soak.sh) under the sanitizers, and each
 # fuzz target for a short while (scripts/fuzz.sh, clang, a fresh corpus).
+# Between the builds and the tests, the lint gate (scripts/lint.sh:
+# clang-format and clang-tidy).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh" test
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# Every warning of the project's own code fails the build here.
+export WT_WERROR=ON
 
 native="$top/build/native"
 windows="$top/build/windows"
@@ -16,11 +21,12 @@ windows_tests="$top/build/windows-tests"
 "$top/scripts/package.sh"
 # The suites for Windows, with the posix-thread compiler GoogleTest needs.
 cmake -S "$top" -B "$windows_tests" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWT_WINDOWS_TESTS=ON \
-  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686-posix.cmake" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686-posix.cmake" -DWT_WERROR=ON >/dev/null
 cmake --build "$windows_tests"
 cmake -S "$top" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWT_SANITIZE=ON \
-  -DWT_WINDOWS_BUILD_DIR="$windows" -DWT_WINDOWS_TEST_DIR="$windows_tests" >/dev/null
+  -DWT_WINDOWS_BUILD_DIR="$windows" -DWT_WINDOWS_TEST_DIR="$windows_tests" -DWT_WERROR=ON >/dev/null
 cmake --build "$native"
+"$top/scripts/lint.sh" "$native"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir "$native" --output-on-failure -j "$jobs" -LE wine

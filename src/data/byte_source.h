@@ -65,4 +65,3 @@ class ByteSource {
   uint64_t size_ = 0;
   uint64_t position_ = 0;
 };
-

@@ -89,7 +89,9 @@ enum class PathCode : char {
   kDepartureLow = 'd',
 };
 
-inline constexpr bool IsNodeKind(uint16_t kind, NodeKind named) { return kind == static_cast<uint16_t>(named); }
+inline constexpr bool IsNodeKind(uint16_t kind, NodeKind named) {
+  return kind == static_cast<uint16_t>(named);
+}
 inline constexpr bool IsPathCode(char code, PathCode named) { return code == static_cast<char>(named); }
 
 struct TaxiNode {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/byte_cursor.h"
-#include "data/file_format.h"
 #include "data/byte_source.h"
+#include "data/file_format.h"
 #include "data/load_report.h"
 #include "data/load_status.h"
 #include "data/section_index.h"

@@ -41,9 +41,9 @@ inline constexpr std::size_t kGetTimeOfDay = 0x3D4 / 4;
 
 // Every entry the plug-in calls lies inside the table.
 inline constexpr std::size_t kUsedEntries[] = {
-    kCreateObject,  kDestroyObject, kGetUserObject,  kGetPosition,     kSetPosition,        kGetOrientation,
-    kSetOrientation, kSetSpeed,     kShowPart,       kHidePart,        kSetObjectNames,     kActivateObject,
-    kOffsetPosition, kGetTimeOfDay, kShowMessage,    kOrientationBetween};
+    kCreateObject,   kDestroyObject, kGetUserObject, kGetPosition,       kSetPosition,    kGetOrientation,
+    kSetOrientation, kSetSpeed,      kShowPart,      kHidePart,          kSetObjectNames, kActivateObject,
+    kOffsetPosition, kGetTimeOfDay,  kShowMessage,   kOrientationBetween};
 constexpr bool AllInsideTable() {
   for (std::size_t entry : kUsedEntries) {
     if (entry >= kHostEntryCount) return false;

@@ -40,10 +40,10 @@ struct HostClock {
 // in wrapping unsigned arithmetic, so that a clock of any words gives some
 // time and never an overflow. The fourth word is not used.
 inline constexpr uint32_t SecondsOfDay(const HostClock& clock) {
-  constexpr uint32_t kSecondsPerHour = 3600;
-  constexpr uint32_t kSecondsPerMinute = 60;
-  return static_cast<uint32_t>(clock.hours) * kSecondsPerHour +
-         static_cast<uint32_t>(clock.minutes) * kSecondsPerMinute + static_cast<uint32_t>(clock.seconds);
+  constexpr uint32_t hourSeconds = 3600;
+  constexpr uint32_t minuteSeconds = 60;
+  return static_cast<uint32_t>(clock.hours) * hourSeconds +
+         static_cast<uint32_t>(clock.minutes) * minuteSeconds + static_cast<uint32_t>(clock.seconds);
 }
 
 // The host's 12-byte record naming an object (the user's aircraft is read into one).
@@ -61,7 +61,7 @@ inline constexpr int kObjectRefOffset = 8;
 // The layouts the host reads and writes. Each record is copied byte for byte
 // across the boundary, so each must be plain and exactly the host's shape.
 template <typename Record>
-inline constexpr bool kPlainRecord = std::is_trivially_copyable_v<Record> && std::is_standard_layout_v<Record>;
+inline constexpr bool kPlainRecord = std::is_trivially_copyable_v<Record>&& std::is_standard_layout_v<Record>;
 
 static_assert(kPlainRecord<GeoPosition> && sizeof(GeoPosition) == 24);
 static_assert(offsetof(GeoPosition, latitude) == 0 && offsetof(GeoPosition, longitude) == 8 &&

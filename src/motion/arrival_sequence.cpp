@@ -49,9 +49,12 @@ void StepApproach(GroundSequence& record, ObjectRef object, const HostServices& 
 
 }  // namespace
 
-const TaxiRule kArrivalTaxiRule{kTouchdownSeconds,           kNodeSpeed,
-                                &ArrivalNodeMotion,          KindMarking::kOnceWhilePlacing,
-                                &GroundSequence::arrivalFirst, true};
+const TaxiRule kArrivalTaxiRule{kTouchdownSeconds,
+                                kNodeSpeed,
+                                &ArrivalNodeMotion,
+                                KindMarking::kOnceWhilePlacing,
+                                &GroundSequence::arrivalFirst,
+                                true};
 
 bool StartArrival(GroundSequence& record, ObjectRef object, const HostServices& host,
                   const TaxiPathSet& taxiPaths, const char* arriveIcao, const GeoPosition& current,
@@ -131,5 +134,6 @@ void StepArrival(GroundSequence& record, TrafficSlot& slot, ObjectRef object, co
     StepApproach(record, object, host, elapsed);
     return;
   }
-  if (StepOnPath(record, object, host, elapsed, kArrivalTaxiRule) == TaxiStep::kPathEnded) slot.arrivalRunning = 0;
+  if (StepOnPath(record, object, host, elapsed, kArrivalTaxiRule) == TaxiStep::kPathEnded)
+    slot.arrivalRunning = 0;
 }

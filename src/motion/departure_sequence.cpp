@@ -26,12 +26,8 @@ void BeginClimb(GroundSequence& record, TrafficSlot& slot, ObjectRef object, con
 
 }  // namespace
 
-const TaxiRule kDepartureTaxiRule{0,
-                                  kTaxiSpeed,
-                                  &DepartureNodeMotion,
-                                  KindMarking::kEveryNode,
-                                  &GroundSequence::departureFirst,
-                                  false};
+const TaxiRule kDepartureTaxiRule{
+    0, kTaxiSpeed, &DepartureNodeMotion, KindMarking::kEveryNode, &GroundSequence::departureFirst, false};
 
 NodeMotion NodeSpeed(uint16_t kind) {
   switch (static_cast<NodeKind>(kind)) {

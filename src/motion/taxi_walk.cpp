@@ -54,8 +54,8 @@ double TaxiTime(const TaxiPath& path, int64_t nodeCount, const TaxiRule& rule) {
   return sum;
 }
 
-bool EnterSegment(GroundSequence& record, ObjectRef object, const HostServices& host, const GeoPosition& position,
-                  const TaxiRule& rule) {
+bool EnterSegment(GroundSequence& record, ObjectRef object, const HostServices& host,
+                  const GeoPosition& position, const TaxiRule& rule) {
   const TaxiNode* node = record.path == nullptr ? nullptr : NodeAt(*record.path, record.nodeIndex);
   if (node == nullptr) {
     host.HostSetSpeed(object, 0.0f);
@@ -87,7 +87,8 @@ TaxiStep StepOnPath(GroundSequence& record, ObjectRef object, const HostServices
     return entered ? TaxiStep::kEntered : TaxiStep::kPathEnded;
   }
 
-  const double segmentEnd = static_cast<double>(rule.groundClockStart) + record.segmentStart + record.segmentTime;
+  const double segmentEnd =
+      static_cast<double>(rule.groundClockStart) + record.segmentStart + record.segmentTime;
   if (!(static_cast<double>(elapsed) > segmentEnd)) return TaxiStep::kWaiting;
   record.segmentStart += record.segmentTime;
   record.speed = rule.stepSpeed;
@@ -98,11 +99,11 @@ TaxiStep StepOnPath(GroundSequence& record, ObjectRef object, const HostServices
 
 void TakePath(GroundSequence& record, const TaxiPath& path) {
   record.pathCode = path.pathCode;
-  const bool high = IsPathCode(path.pathCode, PathCode::kArrival) || IsPathCode(path.pathCode, PathCode::kDeparture);
+  const bool high =
+      IsPathCode(path.pathCode, PathCode::kArrival) || IsPathCode(path.pathCode, PathCode::kDeparture);
   record.groundHeight = high ? kHighGroundHeight : kLowGroundHeight;
   record.path = &path;
 }
-
 
 void SendPlacement(ObjectRef object, const HostServices& host, const GeoPosition& position,
                    const GroundSequence& record) {

@@ -13,12 +13,12 @@ class HostServices;
 // entry into a segment and the per-frame step from node to node. What tells
 // the arrival and the departure apart is a TaxiRule.
 
-inline constexpr double kSegmentMarginSeconds = 0.5;  // added to each segment's time when it is entered
+inline constexpr double kSegmentMarginSeconds = 0.5;   // added to each segment's time when it is entered
 inline constexpr double kNotPlacedAltitude = 50050.0;  // feet, for an aircraft without a path
 
 // How fast a node is taxied and what its kind marks in the record.
 struct NodeMotion {
-  float speed;        // feet per second
+  float speed;              // feet per second
   SegmentKind segmentKind;  // kTaxi when the node's kind means nothing to the sequence
 };
 
@@ -59,8 +59,8 @@ double TaxiTime(const TaxiPath& path, int64_t nodeCount, const TaxiRule& rule);
 // Enters the node at record.nodeIndex from `position`: its speed, segment time
 // (with the margin) and heading, sent as position, orientation and speed.
 // At the end of the path the host is sent speed 0 and the result is false.
-bool EnterSegment(GroundSequence& record, ObjectRef object, const HostServices& host, const GeoPosition& position,
-                  const TaxiRule& rule);
+bool EnterSegment(GroundSequence& record, ObjectRef object, const HostServices& host,
+                  const GeoPosition& position, const TaxiRule& rule);
 
 enum class TaxiStep { kWaiting, kEntered, kPathEnded };
 

@@ -41,10 +41,10 @@ struct TrafficSlot {
   float cruiseSpeed = 0.0f;  // feet per second
   GeoPosition position{};    // as sent to the host
   Orientation orientation{};
-  LatLon departLatLon{};   // radians
-  LatLon currentLatLon{};  // radians
-  double routeCourse = 0.0;    // radians, clockwise from north, 0..2 pi
-  double routeDistance = 0.0;  // nautical miles
-  void* hostBlock = nullptr;   // from HostCreateObject; null while the slot has no object
+  LatLon departLatLon{};          // radians
+  LatLon currentLatLon{};         // radians
+  double routeCourse = 0.0;       // radians, clockwise from north, 0..2 pi
+  double routeDistance = 0.0;     // nautical miles
+  void* hostBlock = nullptr;      // from HostCreateObject; null while the slot has no object
   ObjectRef objectRef = nullptr;  // hostBlock + 8
 };

@@ -72,7 +72,9 @@ void TrafficManager::ExpandNeighbourhood(uint16_t column, uint16_t row) {
   ::ExpandNeighbourhood(*this, host, slots, column, row);
 }
 
-int TrafficManager::ExpandCell(uint16_t column, uint16_t row) { return ::ExpandCell(*this, slots, column, row); }
+int TrafficManager::ExpandCell(uint16_t column, uint16_t row) {
+  return ::ExpandCell(*this, slots, column, row);
+}
 
 void TrafficManager::PlaceSlots() { ::PlaceSlots(*this, host, slots); }
 
@@ -88,4 +90,6 @@ void TrafficManager::StartGroundSequence(int32_t slotIndex) {
   ::StartGroundSequence(state, slotIndex);
 }
 
-float TrafficManager::ArrivalElevation(const TrafficSlot& slot) const { return ::ArrivalElevation(*this, slot); }
+float TrafficManager::ArrivalElevation(const TrafficSlot& slot) const {
+  return ::ArrivalElevation(*this, slot);
+}

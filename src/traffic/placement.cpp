@@ -4,9 +4,9 @@
 
 #include "data/icao_code.h"
 #include "data/schedule_time.h"
+#include "data/traffic_database.h"
 #include "motion/aircraft_object.h"
 #include "motion/route_geometry.h"
-#include "data/traffic_database.h"
 #include "traffic/period_time.h"
 #include "traffic/schedule_window.h"
 

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "motion/aircraft_object.h"
 #include "data/traffic_database.h"
+#include "motion/aircraft_object.h"
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
 

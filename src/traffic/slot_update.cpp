@@ -32,11 +32,11 @@ constexpr const char* kGroundParts[] = {"object1", "object2"};
 // The copies of a slot's schedule that this frame works with, seconds within
 // the slot's period.
 struct FrameTimes {
-  uint32_t now = 0;          // period time; a period later when counted from a start before the period's end
+  uint32_t now = 0;  // period time; a period later when counted from a start before the period's end
   uint32_t windowStart = 0;
-  uint32_t windowEnd = 0;    // may lie a period on, for a window across the period's end
-  uint32_t arrival = 0;      // scheduled arrival of the current leg
-  uint32_t departure = 0;    // scheduled departure of the next leg
+  uint32_t windowEnd = 0;  // may lie a period on, for a window across the period's end
+  uint32_t arrival = 0;    // scheduled arrival of the current leg
+  uint32_t departure = 0;  // scheduled departure of the next leg
 };
 
 // The same times on the window clock, which starts at the window's start.
@@ -166,7 +166,8 @@ void PhaseEvents(TrafficState& state, int32_t index, const WindowClock& clock, G
     state.host.HostSetSpeed(slot.objectRef, 0.0f);
     LowerBuiltTime(state);
   }
-  if (clock.now >= clock.arrival && clock.now < clock.departure && slot.arrivalArmed != 0 && record != nullptr) {
+  if (clock.now >= clock.arrival && clock.now < clock.departure && slot.arrivalArmed != 0 &&
+      record != nullptr) {
     slot.airborne = 0;
     SetEventFlags(slot, kArrivalStartFlags);
     StartSequence(state, index, *record, SequenceKind::kArrival, clock.now - clock.arrival);
@@ -174,7 +175,8 @@ void PhaseEvents(TrafficState& state, int32_t index, const WindowClock& clock, G
   if (clock.now >= advanceAt && clock.now < clock.end && slot.advanceArmed != 0) {
     AdvanceLeg(state, slot);
   }
-  if (clock.now >= clock.departure && clock.now < advanceAt && slot.departureArmed != 0 && record != nullptr) {
+  if (clock.now >= clock.departure && clock.now < advanceAt && slot.departureArmed != 0 &&
+      record != nullptr) {
     SetEventFlags(slot, kDepartureStartFlags);
     StartSequence(state, index, *record, SequenceKind::kDeparture, clock.now - clock.departure);
   }
@@ -263,8 +265,8 @@ void StartGroundSequence(TrafficState& state, int32_t slotIndex) {
                               ? 1
                               : 0;
   } else if (record.sequenceKind == SequenceKind::kDeparture) {
-    slot.departureRunning = StartDeparture(record, slot.objectRef, host, database.TaxiPaths(), slot.arriveIcao,
-                                           position, ArrivalElevation(database, slot))
+    slot.departureRunning = StartDeparture(record, slot.objectRef, host, database.TaxiPaths(),
+                                           slot.arriveIcao, position, ArrivalElevation(database, slot))
                                 ? 1
                                 : 0;
   }

@@ -7,7 +7,9 @@ namespace {
 
 constexpr uint8_t kDay = 6;  // period code of 24 hours
 
-uint16_t At(int hours, int minutes) { return bgl::PackScheduleTime(hours * 3600 + minutes * 60, kDay); }
+uint16_t At(int hours, int minutes) {
+  return bgl::PackScheduleTime(static_cast<uint32_t>(hours * 3600 + minutes * 60), kDay);
+}
 
 bgl::Airport MakeAirport(const char* icao, double latitude, double longitude, int32_t metres) {
   return {icao, bgl::RawLatitude(latitude), bgl::RawLongitude(longitude), metres};

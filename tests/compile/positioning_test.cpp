@@ -108,7 +108,8 @@ TEST(PositioningLeg, MarkedInTheFileAndLeftOutOfTheTimingNotes) {
   // header's bytes 4-7 give the first record): bit 25 on the positioning legs only.
   const bgl::Bytes& bytes = traffic.Data();
   auto u32 = [&](std::size_t at) {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (uint32_t{bytes[at + 3]} << 24);
+    return uint32_t{bytes[at]} | (uint32_t{bytes[at + 1]} << 8) | (uint32_t{bytes[at + 2]} << 16) |
+           (uint32_t{bytes[at + 3]} << 24);
   };
   const std::size_t index = 168 + 44;
   std::size_t record = u32(u32(index + 16) + 4);

@@ -21,13 +21,13 @@
 #include "host/host_services.h"
 #include "motion/angles.h"
 #include "motion/route_geometry.h"
+#include "motion/traffic_slot.h"
 #include "plugin/grid_cell.h"
 #include "test_support/scratch_dir.h"
 #include "tools/bgl/compile_build.h"
 #include "tools/bgl/schedule_text.h"
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
-#include "motion/traffic_slot.h"
 
 namespace fs = std::filesystem;
 
@@ -87,8 +87,9 @@ schedule::Schedule RandomWorld(unsigned seed, int plans) {
     std::vector<double> flight;
     double total = 0;
     for (int i = 0; i < stops; ++i) {
-      const auto& a = where[visit[(i + stops - 1) % stops]];
-      const auto& b = where[visit[i]];
+      const auto& a =
+          where[static_cast<std::size_t>(visit[static_cast<std::size_t>((i + stops - 1) % stops)])];
+      const auto& b = where[static_cast<std::size_t>(visit[static_cast<std::size_t>(i)])];
       double d = 0, c = 0;
       CourseAndDistance(LatLon{a.first * kDeg, a.second * kDeg}, LatLon{b.first * kDeg, b.second * kDeg}, &d,
                         &c);
@@ -100,11 +101,13 @@ schedule::Schedule RandomWorld(unsigned seed, int plans) {
     double t = uniform(0, period);
     text << "plan " << p + 1 << " " << aircraft << " T" << p << " " << hours << "h\n";
     for (int i = 0; i < stops; ++i) {
-      const double arrive = t + std::max(flight[i] * scale, period / 8192.0 * 6 + 60);
+      const double arrive =
+          t + std::max(flight[static_cast<std::size_t>(i)] * scale, period / 8192.0 * 6 + 60);
       auto clock = [&](double seconds) {
         return ClockText(static_cast<uint32_t>(std::lround(seconds) % static_cast<long>(period)));
       };
-      text << "  leg " << clock(t) << " " << clock(arrive) << " A" << visit[i] << " 300 " << i << "\n";
+      text << "  leg " << clock(t) << " " << clock(arrive) << " A" << visit[static_cast<std::size_t>(i)]
+           << " 300 " << i << "\n";
       t = arrive + ground;
     }
   }

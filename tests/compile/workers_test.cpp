@@ -36,7 +36,7 @@ class CpuAffinity {
   }
   unsigned Count() const { return static_cast<unsigned>(CPU_COUNT(&all_)); }
   bool HoldToOne() const {
-    int first = 0;
+    std::size_t first = 0;
     while (!CPU_ISSET(first, &all_)) ++first;
     cpu_set_t one;
     CPU_ZERO(&one);

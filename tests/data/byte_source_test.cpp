@@ -104,7 +104,8 @@ TEST(ByteSource, AFileReadThroughAnyWindowGivesWhatMemoryGives) {
   const Case cases[] = {
       {"traffic", traffic, ReadTrafficSource},
       {"traffic cut in a cell entry", bgl::Bytes(traffic.begin(), traffic.end() - 13), ReadTrafficSource},
-      {"traffic cut in a plan", bgl::Bytes(traffic.begin(), traffic.begin() + traffic.size() / 2),
+      {"traffic cut in a plan",
+       bgl::Bytes(traffic.begin(), traffic.begin() + static_cast<std::ptrdiff_t>(traffic.size() / 2)),
        ReadTrafficSource},
       {"taxi", taxi, ReadTaxiSource},
       {"taxi cut in a node", bgl::Bytes(taxi.begin(), taxi.end() - 50), ReadTaxiSource},
@@ -122,7 +123,8 @@ TEST(ByteSource, AFileReadThroughAnyWindowGivesWhatMemoryGives) {
 TEST(ByteSource, AFileShorterThanItsSizeEndsInAShortRead) {
   const std::string dir = ScratchDir("shrunk");
   const bgl::Bytes traffic = bgl::WriteTrafficFile(LargerTraffic());
-  const bgl::Bytes cut(traffic.begin(), traffic.begin() + traffic.size() * 3 / 4);
+  const bgl::Bytes cut(traffic.begin(),
+                       traffic.begin() + static_cast<std::ptrdiff_t>(traffic.size() * 3 / 4));
   for (std::size_t window : {16u, 1u << 20}) {
     SCOPED_TRACE(window);
     const std::string text =

@@ -129,7 +129,7 @@ template <typename Read, typename Count>
 void TruncateAtEveryByte(const bgl::Bytes& full, Read read, Count count) {
   int previous = 0;
   for (std::size_t keep = 0; keep < full.size(); ++keep) {
-    const bgl::Bytes cut(full.begin(), full.begin() + keep);
+    const bgl::Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(keep));
     TrafficLists lists;
     LoadReport report;
     ASSERT_EQ(read(cut, lists, &report), kLoadReadError) << keep;

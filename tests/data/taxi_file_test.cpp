@@ -135,7 +135,7 @@ TEST(LoadTaxiFile, NodeCountIsTheSizeDividedDown) {
   const Case cases[] = {{27, 0, 0}, {99, 2, 2}, {27 + 35, 1, 0}, {27 + 36 + 35, 2, 1}};
   for (const Case& c : cases) {
     bgl::TaxiFile f = fixture::SmallTaxi(1);
-    f.paths[0].nodes.resize(c.nodesWritten);
+    f.paths[0].nodes.resize(static_cast<std::size_t>(c.nodesWritten));
     f.paths[0].recordSize = c.size;
     Loaded l;
     LoadFile(bgl::WriteTaxiFile(f), l);
@@ -177,7 +177,7 @@ TEST(LoadTaxiFile, ShortHeaderOrSectionHeaderGivesNoPaths) {
   };
   for (const Case& c : cases) {
     Loaded l;
-    LoadFile(bgl::Bytes(full.begin(), full.begin() + c.keep), l);
+    LoadFile(bgl::Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.keep)), l);
     EXPECT_EQ(l.status, kLoadReadError) << c.name;
     EXPECT_EQ(l.host.HeldMessages(), kOneMessage) << c.name;
     EXPECT_TRUE(l.lists.taxiPaths.empty()) << c.name;

@@ -13,9 +13,9 @@
 
 #include "data/records.h"
 #include "data/section_index.h"
+#include "motion/traffic_slot.h"
 #include "test_support/scratch_dir.h"
 #include "test_support/text_mode.h"
-#include "motion/traffic_slot.h"
 
 namespace fs = std::filesystem;
 

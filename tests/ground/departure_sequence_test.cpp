@@ -94,7 +94,11 @@ TEST_F(DepartureTest, LateStartOnThePathUsesTheSameNodeSpeeds) {
   } cases[] = {
       {10, 0, SegmentKind::kTaxi, {kRefLat, kRefLon, ground}, 15.0 * 10},
       {25, 1, SegmentKind::kFastTaxi, {nodes[0].latitude, nodes[0].longitude, ground}, 40.0 * 5},
-      {45, 2, SegmentKind::kTakeoffRoll, {nodes[1].latitude, nodes[1].longitude, ground}, double{168.805556f} * 5},
+      {45,
+       2,
+       SegmentKind::kTakeoffRoll,
+       {nodes[1].latitude, nodes[1].longitude, ground},
+       double{168.805556f} * 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clock);

@@ -9,8 +9,8 @@
 #include "motion/aircraft_object.h"
 #include "motion/route_geometry.h"
 #include "motion/sphere_reference.h"
-#include "sim/host/sim_host.h"
 #include "motion/traffic_slot.h"
+#include "sim/host/sim_host.h"
 #include "traffic/period_time.h"
 
 namespace {

@@ -75,7 +75,8 @@ void End(void* data, const char*) { static_cast<ParseState*>(data)->open.pop_bac
 
 void Text(void* data, const char* text, int length) {
   auto* state = static_cast<ParseState*>(data);
-  if (!state->open.empty()) state->elements[state->open.back()].text.append(text, length);
+  if (!state->open.empty())
+    state->elements[state->open.back()].text.append(text, static_cast<std::size_t>(length));
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ TEST(ReplayData, KeyframesReadBackAsRecorded) {
       lat += k[at + 1].get<long>();
       lon += k[at + 2].get<long>();
       EXPECT_EQ(frame, p.frame);
-      EXPECT_NEAR(lat * 1e-5, p.latitudeDeg, 0.6e-5);
-      EXPECT_NEAR(lon * 1e-5, p.longitudeDeg, 0.6e-5);
+      EXPECT_NEAR(static_cast<double>(lat) * 1e-5, p.latitudeDeg, 0.6e-5);
+      EXPECT_NEAR(static_cast<double>(lon) * 1e-5, p.longitudeDeg, 0.6e-5);
       EXPECT_NEAR(k[at + 3].get<double>(), p.altitudeFt, 0.5);
       EXPECT_NEAR(k[at + 5].get<double>(), p.speedFtPerSecond * 3600 / 6077, 0.5);
       const int code = k[at + 6].get<int>();

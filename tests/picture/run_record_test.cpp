@@ -69,10 +69,11 @@ TEST(RunRecord, KeptPointsReproduceEverySampleAndStaySmall) {
   for (int frame = 0; frame < static_cast<int>(truth.size()); ++frame) {
     double lat, lon, alt;
     ASSERT_TRUE(Interpolated(track, frame, &lat, &lon, &alt)) << frame;
-    const double dLat = (lat - truth[frame][0]) * 60 * 6077;
-    const double dLon = (lon - truth[frame][1]) * 60 * 6077 * std::cos(lat * sim::kPi / 180);
+    const std::vector<double>& expected = truth[static_cast<std::size_t>(frame)];
+    const double dLat = (lat - expected[0]) * 60 * 6077;
+    const double dLon = (lon - expected[1]) * 60 * 6077 * std::cos(lat * sim::kPi / 180);
     worstFt = std::max(worstFt, std::hypot(dLat, dLon));
-    EXPECT_NEAR(alt, truth[frame][2], 1.0) << frame;
+    EXPECT_NEAR(alt, expected[2], 1.0) << frame;
   }
   // Within the curve of five minutes of flight: a few hundred feet over a run of 900 nm.
   EXPECT_LT(worstFt, 600.0);

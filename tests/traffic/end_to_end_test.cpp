@@ -148,7 +148,7 @@ TEST(EndToEnd, ObjectsAreCreatedInCruiseAndReplacedAtEveryRebuild) {
     ASSERT_LT(i + 5, lines.size());
     const char* order[] = {"HostActivateObject", "HostSetObjectNames", "HostSetPosition",
                            "HostSetOrientation", "HostSetSpeed"};
-    for (int k = 0; k < 5; ++k) {
+    for (std::size_t k = 0; k < 5; ++k) {
       EXPECT_EQ(lines[i + 1 + k]["call"], order[k]) << lines[i + 1 + k].dump();
       EXPECT_EQ(lines[i + 1 + k]["object"], object);
     }
@@ -195,14 +195,14 @@ TEST(EndToEnd, ObjectsAreCreatedInCruiseAndReplacedAtEveryRebuild) {
   ASSERT_EQ(destroyedAt.size(), createdAt.size());
   int firstOfSecond = static_cast<int>(lines.size());
   for (const auto& [object, index] : createdAt) {
-    if (lines[index]["frame"] == 16) firstOfSecond = std::min(firstOfSecond, index);
+    if (lines[static_cast<std::size_t>(index)]["frame"] == 16) firstOfSecond = std::min(firstOfSecond, index);
   }
   for (const auto& [object, index] : createdAt) {
     SCOPED_TRACE(object);
     const int destroyed = destroyedAt.at(object);
     EXPECT_GT(destroyed, index);
-    if (lines[index]["frame"] == 1) {
-      EXPECT_EQ(lines[destroyed]["frame"], 16);
+    if (lines[static_cast<std::size_t>(index)]["frame"] == 1) {
+      EXPECT_EQ(lines[static_cast<std::size_t>(destroyed)]["frame"], 16);
       EXPECT_LT(destroyed, firstOfSecond);
     } else {
       EXPECT_GT(destroyed, static_cast<int>(lastTick));

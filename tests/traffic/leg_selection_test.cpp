@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "motion/traffic_slot.h"
 #include "traffic/record_builders.h"
 #include "traffic/schedule_window.h"
-#include "motion/traffic_slot.h"
 
 namespace {
 

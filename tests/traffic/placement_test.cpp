@@ -8,12 +8,12 @@
 
 #include "host/host_services.h"
 #include "motion/sphere_reference.h"
+#include "motion/traffic_slot.h"
 #include "plugin/traffic_manager.h"
 #include "sim/host/sim_host.h"
 #include "test_support/scratch_dir.h"
 #include "tools/bgl_writer/bgl_writer.h"
 #include "traffic/period_time.h"
-#include "motion/traffic_slot.h"
 
 namespace {
 
@@ -117,11 +117,11 @@ class Placed {
     bgl::SaveDataSet(dir, DataSet(), bgl::TaxiFile{});
     return dir;
   }
-  const TrafficSlot& Slot(int index) const { return owner->slots.at(index); }
+  const TrafficSlot& Slot(int index) const { return owner->slots.at(static_cast<std::size_t>(index)); }
   const sim::SimObject* ObjectOf(int index) const {
     for (const sim::SimObject* object : sim.Objects()) {
       if (object->number != 0 && object->alive &&
-          static_cast<const void*>(object->block) == owner->slots.at(index).hostBlock) {
+          static_cast<const void*>(object->block) == Slot(index).hostBlock) {
         return object;
       }
     }

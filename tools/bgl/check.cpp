@@ -40,8 +40,8 @@ std::string Totals(std::size_t count, const std::map<std::string, std::size_t>& 
                    const std::string& root) {
   std::string text = std::to_string(count) + (count == 1 ? " finding" : " findings") + " in " + root;
   const char* separator = ": ";
-  for (const auto& [code, count] : byCode) {
-    text += separator + std::to_string(count) + " " + code;
+  for (const auto& [code, codeCount] : byCode) {
+    text += separator + std::to_string(codeCount) + " " + code;
     separator = ", ";
   }
   return text;

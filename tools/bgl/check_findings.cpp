@@ -23,12 +23,12 @@
 #include "data/value_limits.h"
 #include "motion/route_geometry.h"
 #include "motion/taxi_path_match.h"
+#include "motion/traffic_slot.h"
 #include "tools/bgl/dump_render.h"
 #include "tools/bgl/leg_timing.h"
 #include "tools/bgl/terminal.h"
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
-#include "motion/traffic_slot.h"
 
 namespace bgl_cli {
 namespace {

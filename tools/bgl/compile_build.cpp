@@ -217,7 +217,7 @@ class DataFileBuilder {
       const uint64_t n = cellStart_[c + 1] - cellStart_[c];
       if (n == 0) continue;
       ++cells.records;
-      cells.bytes += bgl::CellScheduleRecordBytes(n);
+      cells.bytes += bgl::CellScheduleRecordBytes(static_cast<std::size_t>(n));  // entries held in memory
     }
     return bgl::FileLayout::Traffic(airports, aircraft, plans, cells);
   }

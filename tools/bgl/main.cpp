@@ -31,7 +31,8 @@ int Run(int argc, char** argv) {
 #if WT_HAVE_IMPORT
   bgl_cli::AddImportCommand(app, exitCode);
 #else
-  app.add_subcommand("import", "Not in this build: import on Linux (docs/import.md) and copy ROOT/database over")
+  app.add_subcommand("import",
+                     "Not in this build: import on Linux (docs/import.md) and copy ROOT/database over")
       ->allow_extras()
       ->callback([&exitCode] {
         std::cerr << "wendrel-bgl import: this build has no importer; import on Linux (docs/import.md) "

@@ -192,7 +192,7 @@ class AptParser {
     AptRunway runway;
     runway.at = at_;
     if (w.size() < 26 || !Number(w[1], &runway.widthMetres)) return Bad("runway row with too few fields");
-    for (int e = 0; e < 2; ++e) {
+    for (std::size_t e = 0; e < 2; ++e) {
       const std::size_t base = 8 + 9 * e;
       AptRunwayEnd& end = runway.ends[e];
       end.name = w[base];

@@ -331,7 +331,8 @@ class WorldImport {
         taxiIn_[code] = 240;
         continue;
       }
-      std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+      std::nth_element(seconds.begin(), seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2),
+                       seconds.end());
       taxiIn_[code] = seconds[seconds.size() / 2];
     }
   }

@@ -265,7 +265,8 @@ void ChooseRunwayByRoutes(AirportGround* ground, const AptAirport& airport) {
         reached += in.overNetwork && out.overNetwork;
         seconds += in.seconds + out.seconds;
       }
-      double score = (static_cast<double>(sample.size()) - reached) * 100000.0 + seconds / sample.size();
+      double score = (static_cast<double>(sample.size()) - reached) * 100000.0 +
+                     seconds / static_cast<double>(sample.size());
       if (IntoPrevailingWind(use.headingRad, ground->latitudeDeg)) score -= 60;
       if (!best || score < bestScore) {
         best = use;
