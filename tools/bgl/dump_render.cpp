@@ -1,7 +1,7 @@
 #include "tools/bgl/dump_render.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include <fmt/format.h>
+
 #include <span>
 
 #include "data/schedule_time.h"
@@ -12,14 +12,8 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-__attribute__((format(gnu_printf, 1, 2))) std::string Format(const char* format, ...) {
-  char buffer[512];
-  va_list values;
-  va_start(values, format);
-  std::vsnprintf(buffer, sizeof buffer, format, values);
-  va_end(values);
-  return buffer;
-}
+// A number in hexadecimal with 0x before it, 0 without (as C's %#x writes it).
+std::string Hex(uint32_t value) { return value == 0 ? std::string("0") : fmt::format("{:#x}", value); }
 
 const char* StatusName(int status) {
   switch (status) {
@@ -37,8 +31,8 @@ const char* StatusName(int status) {
 // --- text ---------------------------------------------------------------
 
 void WriteDescriptorText(std::ostream& out, const char* name, const SectionDescriptor& d) {
-  out << Format("  %-15s count %u, record size %u, section id %u, header at %u (%#x)\n", name, d.recordCount,
-                d.recordSize, d.sectionId, d.headerPosition, d.headerPosition);
+  out << fmt::format("  {:<15} count {}, record size {}, section id {}, header at {} ({})\n", name,
+                     d.recordCount, d.recordSize, d.sectionId, d.headerPosition, Hex(d.headerPosition));
 }
 
 void WriteHeadText(std::ostream& out, const FileLoad& load) {
@@ -64,10 +58,10 @@ void WriteAirportsText(std::ostream& out, std::span<const AirportRecord> airport
   out << "\nairports: " << airports.size() << "\n";
   int i = 0;
   for (const AirportRecord* a = airports.data(); a != airports.data() + airports.size(); ++a, ++i) {
-    out << Format("  [%d] %-6s lat %d %.4f' lon %d %.4f' elevation %d m\n", i,
-                  ("\"" + PrintableField(a->icao, 4) + "\"").c_str(), a->latDegrees,
-                  static_cast<double>(a->latMinutes), a->lonDegrees, static_cast<double>(a->lonMinutes),
-                  a->elevation);
+    out << fmt::format("  [{}] {:<6} lat {} {:.4f}' lon {} {:.4f}' elevation {} m\n", i,
+                       "\"" + PrintableField(a->icao, 4) + "\"", a->latDegrees,
+                       static_cast<double>(a->latMinutes), a->lonDegrees, static_cast<double>(a->lonMinutes),
+                       a->elevation);
   }
 }
 
@@ -75,17 +69,17 @@ void WriteAircraftText(std::ostream& out, std::span<const AircraftRecord> aircra
   out << "\naircraft: " << aircraft.size() << "\n";
   int i = 0;
   for (const AircraftRecord* a = aircraft.data(); a != aircraft.data() + aircraft.size(); ++a, ++i) {
-    out << Format("  [%d] id %u (file id %u), cruise %u kt, title \"", i, a->id,
-                  static_cast<unsigned>(static_cast<uint16_t>(a->id - 1)), a->cruiseSpeed)
+    out << fmt::format("  [{}] id {} (file id {}), cruise {} kt, title \"", i, a->id,
+                       static_cast<uint16_t>(a->id - 1), a->cruiseSpeed)
         << PrintableField(a->title, sizeof a->title) << "\"\n";
   }
 }
 
 void WriteLegText(std::ostream& out, int index, const FlightLeg& leg) {
-  out << Format(
-      "      leg %d: depart %s (%u s), arrive %s (%u s) at \"%s\", FL%03u, flight %u, leg flag %u\n", index,
-      ClockText(leg.departTime).c_str(), leg.departTime, ClockText(leg.arriveTime).c_str(), leg.arriveTime,
-      PrintableField(leg.arriveIcao, 4).c_str(), leg.flightLevel, leg.flightNumber, leg.legFlag);
+  out << fmt::format(
+      "      leg {}: depart {} ({} s), arrive {} ({} s) at \"{}\", FL{:03}, flight {}, leg flag {}\n", index,
+      ClockText(leg.departTime), leg.departTime, ClockText(leg.arriveTime), leg.arriveTime,
+      PrintableField(leg.arriveIcao, 4), leg.flightLevel, leg.flightNumber, leg.legFlag);
 }
 
 void WritePlansText(std::ostream& out, std::span<const FlightPlan> plans) {
@@ -93,13 +87,13 @@ void WritePlansText(std::ostream& out, std::span<const FlightPlan> plans) {
   int i = 0;
   for (const FlightPlan* p = plans.data(); p != plans.data() + plans.size(); ++p, ++i) {
     const uint32_t hours = PeriodHoursOfCode(p->periodCode);
-    const std::string period = hours != 0 ? Format("%u h", hours) : std::string("none");
-    out << Format(
-        "  [%d] plan %u, tail \"%s\", aircraft %u (file id %u), percent %u, period code %u (%s), plan flag "
-        "%u, "
-        "%zu legs\n",
-        i, p->planId, PrintableField(p->tailNumber, sizeof p->tailNumber).c_str(), p->aircraftId,
-        p->aircraftId - 1u, p->percent, p->periodCode, period.c_str(), p->planFlag, p->Legs().size());
+    const std::string period = hours != 0 ? fmt::format("{} h", hours) : std::string("none");
+    out << fmt::format(
+        "  [{}] plan {}, tail \"{}\", aircraft {} (file id {}), percent {}, period code {} ({}), plan flag "
+        "{}, "
+        "{} legs\n",
+        i, p->planId, PrintableField(p->tailNumber, sizeof p->tailNumber), p->aircraftId, p->aircraftId - 1u,
+        p->percent, p->periodCode, period, p->planFlag, p->Legs().size());
     int j = 0;
     for (const FlightLeg& leg : p->Legs()) WriteLegText(out, j++, leg);
   }
@@ -109,13 +103,13 @@ void WriteCellsText(std::ostream& out, std::span<const CellSchedule> cells) {
   out << "\ncell schedules: " << cells.size() << "\n";
   int i = 0;
   for (const CellSchedule* c = cells.data(); c != cells.data() + cells.size(); ++c, ++i) {
-    out << Format("  [%d] cell %u,%u: %zu entries read of %u declared\n", i, c->cellColumn, c->cellRow,
-                  c->Entries().size(), c->entryCount);
+    out << fmt::format("  [{}] cell {},{}: {} entries read of {} declared\n", i, c->cellColumn, c->cellRow,
+                       c->Entries().size(), c->entryCount);
     int j = 0;
     for (const CellEntry& e : c->Entries()) {
-      out << Format("      entry %d: plan %u, window %s .. %s (%u .. %u s)\n", j++, e.planId,
-                    ClockText(e.WindowStart()).c_str(), ClockText(e.WindowEnd()).c_str(), e.WindowStart(),
-                    e.WindowEnd());
+      out << fmt::format("      entry {}: plan {}, window {} .. {} ({} .. {} s)\n", j++, e.planId,
+                         ClockText(e.WindowStart()), ClockText(e.WindowEnd()), e.WindowStart(),
+                         e.WindowEnd());
     }
   }
 }
@@ -125,14 +119,15 @@ void WriteTaxiPathsText(std::ostream& out, std::span<const TaxiPath> paths) {
   int i = 0;
   for (const TaxiPath* p = paths.data(); p != paths.data() + paths.size(); ++p, ++i) {
     const char code[2] = {p->pathCode, '\0'};
-    out << Format("  [%d] \"%s\" path code \"%s\", flight %u, reference point %.3f %.3f arc-s, %zu nodes\n",
-                  i, PrintableField(p->icao, sizeof p->icao).c_str(), PrintableField(code, 1).c_str(),
-                  p->flightNumber, p->latitude, p->longitude, p->Nodes().size());
+    out << fmt::format(
+        "  [{}] \"{}\" path code \"{}\", flight {}, reference point {:.3f} {:.3f} arc-s, {} nodes\n", i,
+        PrintableField(p->icao, sizeof p->icao), PrintableField(code, 1), p->flightNumber, p->latitude,
+        p->longitude, p->Nodes().size());
     int j = 0;
     for (const TaxiNode* n = p->nodes; n != p->nodes + p->nodeCount; ++n, ++j) {
-      out << Format(
-          "      node %d: kind %u, extra %u, heading %.6f rad, length %.3f ft, to %.3f %.3f arc-s\n", j,
-          n->kind, n->extraCode, n->heading, n->length, n->latitude, n->longitude);
+      out << fmt::format(
+          "      node {}: kind {}, extra {}, heading {:.6f} rad, length {:.3f} ft, to {:.3f} {:.3f} arc-s\n",
+          j, n->kind, n->extraCode, n->heading, n->length, n->latitude, n->longitude);
     }
   }
 }
@@ -267,7 +262,7 @@ std::string PrintableField(const char* field, std::size_t maxBytes) {
       text += '\\';
       text += static_cast<char>(c);
     } else if (c < 0x20 || c > 0x7e) {
-      text += Format("\\x%02x", c);
+      text += fmt::format("\\x{:02x}", c);
     } else {
       text += static_cast<char>(c);
     }

@@ -1,5 +1,7 @@
 #include "tools/bgl/leg_timing.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -28,11 +30,7 @@ std::string ClockOf(double secondsInPeriod, uint32_t period) {
   return ClockText(static_cast<uint32_t>(t) % period, false);
 }
 
-std::string Miles(double nm) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0f nm", nm);
-  return text;
-}
+std::string Miles(double nm) { return fmt::format("{:.0f} nm", nm); }
 
 }  // namespace
 
@@ -65,8 +63,7 @@ TimingText DescribeTiming(const LegTiming& timing, uint32_t departSeconds, uint3
   if (timing.Slack() > 0) {
     text.problem = cruise + " reaches " + to + " at " + reach + ", " + Duration(timing.Slack()) +
                    " before the scheduled arrival " + arrival + advice;
-    char level[16];
-    std::snprintf(level, sizeof level, "FL%03u", flightLevel);
+    const std::string level = fmt::format("FL{:03}", flightLevel);
     text.effect = "the aircraft flies on past " + to + ", and a rebuild puts it back over " + from + " at " +
                   level + " until " + arrival;
   } else {

@@ -1,5 +1,7 @@
 #include "tools/bgl/schedule_checks.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -228,9 +230,7 @@ void CheckPlans(const Schedule& schedule, const AirportLookup& airports, std::ve
 // Whole feet, or the number as it is written when it is far beyond any length.
 std::string FeetText(double feet) {
   if (std::fabs(feet) < 1e15) return std::to_string(static_cast<int64_t>(feet));
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", feet);
-  return text;
+  return fmt::format("{:g}", feet);
 }
 
 LatLon PointOf(double latitudeDeg, double longitudeDeg) {

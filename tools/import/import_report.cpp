@@ -1,4 +1,6 @@
 // The import's report as text.
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <sstream>
 
@@ -8,10 +10,7 @@ namespace fgimport {
 namespace {
 
 std::string Percent(std::size_t part, std::size_t whole) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%",
-                whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
-  return text;
+  return fmt::format("{:.1f}%", whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
 }
 
 const char* ReasonText(const std::string& code) {
@@ -32,11 +31,8 @@ void Distribution(std::ostringstream& out, const char* title, const MisfitDistri
   }
   if (!d.worst.empty()) {
     out << "  worst:\n";
-    char line[256];
-    for (const Misfit& m : d.worst) {
-      std::snprintf(line, sizeof line, "    %+.0f s (%+.1f nm)  %s\n", m.seconds, m.nm, m.what.c_str());
-      out << line;
-    }
+    for (const Misfit& m : d.worst)
+      out << fmt::format("    {:+.0f} s ({:+.1f} nm)  {}\n", m.seconds, m.nm, m.what);
   }
 }
 
@@ -44,8 +40,7 @@ void Distribution(std::ostringstream& out, const char* title, const MisfitDistri
 
 std::string FormatReport(const ImportReport& r, const IssueLog& issues) {
   std::ostringstream out;
-  char shift[32];
-  std::snprintf(shift, sizeof shift, "%+.2f h", static_cast<double>(r.timeShiftSeconds) / 3600.0);
+  const std::string shift = fmt::format("{:+.2f} h", static_cast<double>(r.timeShiftSeconds) / 3600.0);
   out << "day: " << WeekdayName(r.weekday) << " (simulator clock = UTC " << shift << ")\n";
   out << "read: " << r.trafficFiles << " traffic files, " << r.aircraftRecords << " aircraft, "
       << r.flightRecords << " flight records (" << r.unusableRecords << " unusable)\n";

@@ -1,5 +1,7 @@
 #include "tools/import/import_world.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -27,10 +29,7 @@ constexpr int64_t kStandMarginAfter = 120;     // and this long after it leaves
 
 std::string Clock(int64_t seconds) {
   seconds = ((seconds % kDaySeconds) + kDaySeconds) % kDaySeconds;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
-                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-  return text;
+  return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
 // Great-circle distance between two airports as the plug-in computes it from the file's coordinates.

@@ -1,5 +1,7 @@
 #include "tools/import/rotations.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <set>
 
@@ -16,10 +18,7 @@ struct AircraftDay {
 
 std::string Clock(int64_t seconds) {
   seconds = ((seconds % kDaySeconds) + kDaySeconds) % kDaySeconds;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(seconds / 3600),
-                static_cast<int>(seconds / 60 % 60));
-  return text;
+  return fmt::format("{:02}:{:02}", seconds / 3600, seconds / 60 % 60);
 }
 
 }  // namespace
