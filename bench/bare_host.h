@@ -12,6 +12,8 @@
 #include "host/host_entries.h"
 #include "host/host_services.h"
 
+using namespace wt;
+
 namespace bench {
 
 // One call as the host received it.

@@ -12,6 +12,8 @@
 #include "data/traffic_database.h"
 #include "host/host_services.h"
 
+using namespace wt;
+
 namespace fs = std::filesystem;
 
 namespace bench {

@@ -4,6 +4,8 @@
 #include "traffic/placement.h"
 #include "traffic/slot_table.h"
 
+using namespace wt;
+
 namespace bench {
 namespace {
 

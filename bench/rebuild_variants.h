@@ -11,6 +11,8 @@
 
 #include "plugin/traffic_manager.h"
 
+using namespace wt;
+
 namespace bench {
 
 // The plug-in's rebuild: expansion, placement, fresh ground sequences.

@@ -16,6 +16,8 @@
 #include "motion/aircraft_object.h"
 #include "plugin/traffic_manager.h"
 
+using namespace wt;
+
 namespace {
 
 constexpr uint32_t kHour = 3600;

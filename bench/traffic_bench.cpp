@@ -17,6 +17,8 @@
 #include "plugin/grid_cell.h"
 #include "plugin/traffic_manager.h"
 
+using namespace wt;
+
 namespace bench {
 namespace {
 

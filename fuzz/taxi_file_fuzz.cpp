@@ -9,6 +9,8 @@
 #include "data/taxi_file.h"
 #include "data/traffic_lists.h"
 
+using namespace wt;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TrafficLists lists;
   LoadReport report;

@@ -9,6 +9,8 @@
 #include "data/traffic_lists.h"
 #include "data/traffic_sections.h"
 
+using namespace wt;
+
 namespace {
 
 template <typename Index, typename Record>

@@ -9,6 +9,8 @@
 #include "host/calling_convention.h"
 #include "sim/host/service_table.h"
 
+using namespace wt;
+
 namespace sim {
 
 using DllGetSdkVersionFn = int32_t(WT_CALL*)();

@@ -14,6 +14,8 @@
 #include "diag/clock_text.h"
 #include "host/host_services.h"
 
+using namespace wt;
+
 namespace sim {
 
 namespace {

@@ -15,6 +15,8 @@
 #include "host/calling_convention.h"
 #include "host/host_types.h"
 
+using namespace wt;
+
 namespace sim {
 
 inline constexpr std::size_t kServiceTableEntries = 547;

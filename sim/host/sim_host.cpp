@@ -13,6 +13,8 @@
 #include "sim/host/sphere.h"
 #include "sim/host/trace_writer.h"
 
+using namespace wt;
+
 namespace sim {
 
 int FaultExitCode(const std::string& what) {

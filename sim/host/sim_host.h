@@ -23,6 +23,8 @@
 #include "sim/host/part_table.h"
 #include "sim/host/service_table.h"
 
+using namespace wt;
+
 namespace sim {
 
 struct UserAircraft {

@@ -6,6 +6,8 @@
 #include "data/units.h"
 #include "host/host_types.h"
 
+using namespace wt;
+
 namespace sim {
 
 inline constexpr double kFeetPerArcMinute = kFeetPerNauticalMile;

@@ -19,6 +19,8 @@
 #include "motion/route_geometry.h"
 #include "plugin/grid_cell.h"
 
+using namespace wt;
+
 namespace sim {
 namespace {
 

@@ -7,6 +7,8 @@
 #include "sim/picture/pictures.h"
 #include "sim/picture/svg_text.h"
 
+using namespace wt;
+
 namespace sim {
 
 extern const char kReplayPageTemplate[];  // replay_page.html, built into the program

@@ -6,6 +6,8 @@
 
 #include "diag/clock_text.h"
 
+using namespace wt;
+
 namespace sim {
 
 std::string Escape(const std::string& text) {

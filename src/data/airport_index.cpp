@@ -5,6 +5,8 @@
 
 #include "data/traffic_database.h"
 
+namespace wt {
+
 namespace {
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -83,3 +85,5 @@ int FindAirport(const char* key, AirportRecord* const* airportIndex, int32_t air
   *found = candidate;
   return kAirportFound;
 }
+
+}  // namespace wt

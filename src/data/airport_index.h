@@ -4,6 +4,8 @@
 
 #include "data/records.h"
 
+namespace wt {
+
 inline constexpr int kAirportFound = 3;
 inline constexpr int kAirportNotFound = 1;
 
@@ -15,3 +17,5 @@ int CompareIcaoReversed(const char* a, const char* b);
 // Returns kAirportFound with *found set, or kAirportNotFound with *found null.
 int FindAirport(const char* key, AirportRecord* const* airportIndex, int32_t airportCount,
                 AirportRecord** found);
+
+}  // namespace wt

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace wt {
+
 // A bounded little-endian reader over bytes it does not own. Every read checks
 // the bytes left first; a read that does not fit fails, leaves its output
 // untouched and moves the position to the end, as a short read of a stream
@@ -90,3 +92,5 @@ class ByteCursor {
   std::size_t size_ = 0;
   uint64_t position_ = 0;
 };
+
+}  // namespace wt

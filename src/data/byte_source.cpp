@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace wt {
+
 ByteSource::ByteSource(const uint8_t* data, std::size_t size)
     : window_(data), windowBytes_(data != nullptr ? size : 0), size_(windowBytes_) {}
 
@@ -68,3 +70,5 @@ bool ByteSource::Refill(std::size_t byteCount) {
   size_ = position_ + windowBytes_;
   return false;
 }
+
+}  // namespace wt

@@ -8,6 +8,8 @@
 
 #include "data/byte_cursor.h"
 
+namespace wt {
+
 // The bytes of a data file for the readers: either already in memory, or an
 // open file read front to back through one window of at most kWindowBytes
 // (small enough to stay in a core's cache) that is refilled as the readers
@@ -65,3 +67,5 @@ class ByteSource {
   uint64_t size_ = 0;
   uint64_t position_ = 0;
 };
+
+}  // namespace wt

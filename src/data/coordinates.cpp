@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace wt {
+
 namespace {
 
 // Whole degrees and minutes of one angle in degrees; minutes that single
@@ -49,3 +51,5 @@ int32_t RawLongitudeOfDegrees(double longitudeDeg) {
   const long long units = NearestWhole(longitudeDeg * kRawLongitudeUnitsPerTurn / 360.0);
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(units)));
 }
+
+}  // namespace wt

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace wt {
+
 // Raw airport coordinates of the traffic schedule file: a latitude in units
 // of 90/10001750 degree (10001750 is 90 degrees north, negative south) and a
 // longitude as a signed fraction of a full turn (360/2^32 degree, negative
@@ -29,3 +31,5 @@ int32_t RawLongitudeOfDegrees(double longitudeDeg);
 
 // Degrees of a whole-degrees-and-minutes pair, as the plug-in adds them up.
 inline double DegreesOf(int32_t wholeDegrees, float minutes) { return wholeDegrees + minutes / 60.0; }
+
+}  // namespace wt

@@ -6,6 +6,8 @@
 #include "data/file_format.h"
 #include "data/opened_file.h"
 
+namespace wt {
+
 FileBytes ReadFileBytes(const std::string& path) {
   FileBytes file;
   const OpenedFile opened(path);
@@ -22,3 +24,5 @@ FileBytes ReadFileBytes(const std::string& path) {
   file.bytes.resize(std::fread(file.bytes.data(), 1, file.bytes.size(), opened.Stream()));
   return file;
 }
+
+}  // namespace wt

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace wt {
+
 // The whole content of a file, read for binary in one read of its size.
 // opened is false when the file did not open; a read that stops early keeps
 // the bytes read so far, so a reader sees a short file. Raises std::bad_alloc
@@ -17,3 +19,5 @@ struct FileBytes {
 };
 
 FileBytes ReadFileBytes(const std::string& path);
+
+}  // namespace wt

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace wt {
+
 // The layout of the two data files, traffic.bgl and taxipark.bgl: the size of
 // every fixed part and the bit fields of the packed words. All integers are
 // little-endian and nothing is aligned. The readers, the writer and the tools
@@ -125,3 +127,5 @@ inline constexpr uint32_t kTaxiSectionHeaderBytes = 12;
 inline constexpr uint32_t kTaxiPathHeadBytes = 27;
 // Taxi node: kind, extra code, heading, length, latitude, longitude.
 inline constexpr uint32_t kTaxiNodeBytes = 36;
+
+}  // namespace wt

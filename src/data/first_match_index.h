@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+namespace wt {
+
 // Which record of an array is the first, in array order, with a given key,
 // answered in the same few steps whatever the array's length: a hash table
 // of record numbers with linear probing, built once over the records.
@@ -117,3 +119,5 @@ class FirstMatchIndex {
   const Record* builtData_ = nullptr;
   std::size_t builtSize_ = 0;
 };
+
+}  // namespace wt

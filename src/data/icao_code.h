@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace wt {
+
 // Airport codes are four-character fields, NUL-padded when shorter. They are
 // always copied whole: a shorter code written over a longer one must not
 // leave the old trailing bytes behind, because the index compares all four.
@@ -15,3 +17,5 @@ inline void CopyIcaoField(char (&dst)[5], const char* src) {
   }
   for (; i < 5; ++i) dst[i] = '\0';
 }
+
+}  // namespace wt

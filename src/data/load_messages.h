@@ -1,5 +1,7 @@
 #pragma once
 
+namespace wt {
+
 // The texts the readers show or write when a data file cannot be read;
 // the tools quote them as they stand.
 
@@ -13,3 +15,5 @@ inline constexpr const char* kTaxiFileMessage = "ERR_UNABLE_TO_OPEN_FILE : TaxiP
 // Written into the working directory when the taxi path file does not open.
 inline constexpr const char* kTaxiErrorFileName = "__DDEBUG_TP.txt";
 inline constexpr const char* kTaxiErrorFileText = "ERR_UNABLE_TO_OPEN_FILE!\n";
+
+}  // namespace wt

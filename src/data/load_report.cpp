@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace wt {
+
 const char* DataSectionName(DataSection section) {
   switch (section) {
     case DataSection::kNone:
@@ -71,3 +73,5 @@ std::string DescribeFailure(const ReadFailure& failure) {
   text += " at offset " + std::to_string(failure.offset) + ": " + failure.reason;
   return text;
 }
+
+}  // namespace wt

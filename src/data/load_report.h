@@ -6,6 +6,8 @@
 #include "data/load_status.h"
 #include "data/section_index.h"
 
+namespace wt {
+
 // What a load did, for tools and diagnostics: the plug-in itself passes no
 // report. Filled by LoadTrafficFile / LoadTaxiFile and the readers they call.
 
@@ -60,3 +62,5 @@ void MarkOutOfMemory(LoadReport& report) noexcept;
 
 // "airports record 3 leg 1 at offset 1234: short read: 12 bytes wanted, 5 left"
 std::string DescribeFailure(const ReadFailure& failure);
+
+}  // namespace wt

@@ -7,6 +7,8 @@
 #include "data/file_format.h"
 #include "data/load_status.h"
 
+namespace wt {
+
 OpenedFile::OpenedFile(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return;
@@ -34,3 +36,5 @@ int CheckFileSize(uint64_t size, LoadReport& report) {
                   std::to_string(kMaxDataFileBytes) + " its 32-bit positions can address");
   return kLoadReadError;
 }
+
+}  // namespace wt

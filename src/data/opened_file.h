@@ -7,6 +7,8 @@
 
 #include "data/load_report.h"
 
+namespace wt {
+
 // A data file opened for binary reading, closed when it goes away, and its
 // size. Only a regular file is opened (a link to one too): a folder, a pipe
 // or a device is taken as a file that does not open, so nothing ever waits
@@ -33,3 +35,5 @@ int FailUnknownSize(LoadReport& report);
 // Checks the size of an opened file: kLoadOk when its 32-bit positions can
 // address all of it (kMaxDataFileBytes), else a read error at its start.
 int CheckFileSize(uint64_t size, LoadReport& report);
+
+}  // namespace wt

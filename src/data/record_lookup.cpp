@@ -1,5 +1,7 @@
 #include "data/record_lookup.h"
 
+namespace wt {
+
 uint64_t TaxiPathKeyOf(const char* icao, uint16_t flightNumber, TaxiDirection direction) {
   if (icao == nullptr) return kNoKey;
   uint64_t code = 0;
@@ -25,3 +27,5 @@ const TaxiPath* TaxiPathSet::Find(const char* icao, uint16_t flightNumber, TaxiD
   const uint64_t key = TaxiPathKeyOf(icao, flightNumber, direction);
   return index != nullptr ? index->Find(paths, key) : TaxiPathIndex::Walk(paths, key);
 }
+
+}  // namespace wt

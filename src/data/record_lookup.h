@@ -6,6 +6,8 @@
 #include "data/first_match_index.h"
 #include "data/records.h"
 
+namespace wt {
+
 // The lookups of the loaded records by what refers to them: plans by id,
 // aircraft by id, cell schedules by cell, taxi paths by airport, flight
 // number and direction. Each answers with the first record in file order,
@@ -49,3 +51,5 @@ struct TaxiPathSet {
   // null when there is none.
   const TaxiPath* Find(const char* icao, uint16_t flightNumber, TaxiDirection direction) const;
 };
+
+}  // namespace wt

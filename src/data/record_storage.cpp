@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace wt {
+
 void RecordStorage::Claim(std::size_t byteCount) {
   if (bytesInUse_ > limitBytes_ || byteCount > limitBytes_ - bytesInUse_) throw std::bad_alloc();
   bytesInUse_ += byteCount;
@@ -41,3 +43,5 @@ void RecordStorage::GiveBack(void* from, std::size_t byteCount) {
   // Only the end of the latest block can go back to the chunk.
   if (start + byteCount == chunkNext_) chunkNext_ = start;
 }
+
+}  // namespace wt

@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+namespace wt {
+
 // The memory of the loaded records. The record arrays are reserved through
 // it, and the legs, entries and nodes are carved from its chunks, each
 // record's sub-records next to one another; nothing is zeroed, as the readers
@@ -70,3 +72,5 @@ class RecordStorage {
   std::size_t bytesInUse_ = 0;
   std::size_t limitBytes_ = static_cast<std::size_t>(-1);
 };
+
+}  // namespace wt

@@ -5,6 +5,8 @@
 
 #include "data/schedule_time.h"
 
+namespace wt {
+
 // In-memory records of the two data files. Each section's records lie in one
 // array in file order (the airports in code order), and the legs of a plan,
 // the entries of a cell schedule and the nodes of a taxi path lie next to one
@@ -117,3 +119,5 @@ struct TaxiPath {
 
   std::span<const TaxiNode> Nodes() const { return {nodes, nodeCount}; }
 };
+
+}  // namespace wt

@@ -1,5 +1,7 @@
 #include "data/schedule_time.h"
 
+namespace wt {
+
 uint32_t UnpackScheduleTime(uint16_t packed) {
   const int64_t periodSeconds = PeriodSecondsOfCode(ScheduleTimeCode(packed));
   const int64_t fraction = ScheduleTimeFraction(packed);
@@ -15,3 +17,5 @@ uint16_t PackScheduleTime(int64_t seconds, uint32_t periodCode) {
   const int64_t fraction = (within * kScheduleTimeSteps + period / 2) / period;
   return MakeScheduleTime(code, static_cast<uint32_t>(fraction % kScheduleTimeSteps));
 }
+
+}  // namespace wt

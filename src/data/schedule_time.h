@@ -4,6 +4,8 @@
 
 #include "data/units.h"
 
+namespace wt {
+
 // Packed schedule times: a 16-bit word with a period code in bits 13-15 and a
 // fraction of that period in 1/8192 in bits 0-12.
 
@@ -60,3 +62,5 @@ uint32_t UnpackScheduleTime(uint16_t packed);
 // periodCode (0..7). Seconds are taken modulo the period, so the end of a
 // period packs as its start, fraction 0.
 uint16_t PackScheduleTime(int64_t seconds, uint32_t periodCode);
+
+}  // namespace wt

@@ -6,6 +6,8 @@
 #include "data/load_report.h"
 #include "data/load_status.h"
 
+namespace wt {
+
 namespace {
 
 SectionDescriptor DecodeDescriptor(ByteCursor& bytes) {
@@ -54,3 +56,5 @@ int ReadHeaderAndIndex(ByteSource& file, SectionIndex& index, LoadReport* report
   }
   return status;
 }
+
+}  // namespace wt

@@ -4,6 +4,8 @@
 
 #include "data/file_format.h"
 
+namespace wt {
+
 class ByteSource;
 struct LoadReport;
 
@@ -35,3 +37,5 @@ struct SectionIndex {
 // one falling short gives kLoadReadError, otherwise kLoadOk. When report is
 // given, a failure is recorded there and a complete index is copied into it.
 int ReadHeaderAndIndex(ByteSource& file, SectionIndex& index, LoadReport* report = nullptr);
+
+}  // namespace wt

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace wt {
+
 void SectionReader::FailShortRead(uint64_t offset, uint64_t wanted, uint64_t left) {
   Fail(offset, "short read: " + std::to_string(wanted) + " bytes wanted, " + std::to_string(left) + " left");
 }
@@ -26,3 +28,5 @@ std::optional<uint32_t> SectionReader::OpenSection(const SectionDescriptor& desc
 uint32_t SectionReader::RecordsThatFit(uint32_t count, uint32_t minBytes) const {
   return static_cast<uint32_t>(std::min<uint64_t>(count, file_.Remaining() / minBytes));
 }
+
+}  // namespace wt

@@ -12,6 +12,8 @@
 #include "data/record_storage.h"
 #include "data/section_index.h"
 
+namespace wt {
+
 // What the section readers share: the file, where in the section the reading
 // is, and the recording of the first failure.
 class SectionReader {
@@ -107,3 +109,5 @@ inline void CopyTextField(ByteCursor& bytes, char* dst, std::size_t maxBytes) {
     if (ended) dst[i] = '\0';
   }
 }
+
+}  // namespace wt

@@ -10,6 +10,8 @@
 #include "data/value_limits.h"
 #include "host/host_services.h"
 
+namespace wt {
+
 namespace {
 
 void WriteErrorFile(const std::string& workingDir) {
@@ -154,3 +156,5 @@ int LoadTaxiFile(const std::string& path, TrafficLists& lists, HostServices& hos
   }
   return status;
 }
+
+}  // namespace wt

@@ -11,6 +11,8 @@
 #include "data/section_index.h"
 #include "data/traffic_lists.h"
 
+namespace wt {
+
 class HostServices;
 
 // Reads the taxi path file into lists.taxiPaths. When the file does not open,
@@ -32,3 +34,5 @@ int ReadTaxiData(ByteSource& file, TrafficLists& lists, LoadReport* report = nul
                  std::FILE* progress = stdout);
 int ReadTaxiData(ByteCursor bytes, TrafficLists& lists, LoadReport* report = nullptr,
                  std::FILE* progress = stdout);
+
+}  // namespace wt

@@ -5,6 +5,8 @@
 #include "data/taxi_file.h"
 #include "data/traffic_file.h"
 
+namespace wt {
+
 TrafficDatabase::TrafficDatabase(HostServices& host, const std::string& rootDir) { Load(host, rootDir); }
 
 void TrafficDatabase::Load(HostServices& host, const std::string& rootDir, DatabaseLoadReport* report) {
@@ -45,3 +47,5 @@ std::string DataFilePath(const std::string& rootDir, const char* windowsPath) {
   if (last == '/' || last == '\\') return rootDir + path;
   return rootDir + kSeparator + path;
 }
+
+}  // namespace wt

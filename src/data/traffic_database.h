@@ -8,6 +8,8 @@
 #include "data/record_lookup.h"
 #include "data/traffic_lists.h"
 
+namespace wt {
+
 class HostServices;
 
 // What loading a data set did, file by file.
@@ -68,3 +70,5 @@ inline constexpr const char* kTaxiFilePath = "database\\taxipark.bgl";
 
 // A path written with backslashes, made usable on this platform under rootDir.
 std::string DataFilePath(const std::string& rootDir, const char* windowsPath);
+
+}  // namespace wt

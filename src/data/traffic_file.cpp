@@ -7,6 +7,8 @@
 #include "data/traffic_sections.h"
 #include "host/host_services.h"
 
+namespace wt {
+
 namespace {
 
 // Opens and reads the file; nothing escapes, as the load runs inside the
@@ -43,3 +45,5 @@ int LoadTrafficFile(const std::string& path, TrafficLists& lists, HostServices& 
   }
   return status;
 }
+
+}  // namespace wt

@@ -6,6 +6,8 @@
 #include "data/load_status.h"
 #include "data/traffic_lists.h"
 
+namespace wt {
+
 class HostServices;
 
 // Reads the traffic schedule file into lists. Failure messages go to host
@@ -13,3 +15,5 @@ class HostServices;
 // given it receives the status, the index and the first failed read.
 int LoadTrafficFile(const std::string& path, TrafficLists& lists, HostServices& host,
                     LoadReport* report = nullptr);
+
+}  // namespace wt

@@ -6,6 +6,8 @@
 #include "data/records.h"
 #include "host/user_pose.h"
 
+namespace wt {
+
 // The records of the loaded data files, each section in one array in file
 // order (the airports sorted by code), and the storage that owns them and
 // their legs, entries and nodes.
@@ -21,3 +23,5 @@ class TrafficLists : public UserPose {
 
   RecordStorage storage;
 };
+
+}  // namespace wt

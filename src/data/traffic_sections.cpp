@@ -9,6 +9,8 @@
 #include "data/schedule_time.h"
 #include "data/section_reader.h"
 
+namespace wt {
+
 namespace {
 
 constexpr std::size_t kTailNumberBytes = kTailNumberFieldBytes;
@@ -273,3 +275,5 @@ int ReadTrafficData(ByteCursor bytes, TrafficLists& lists, LoadReport* report) {
   ByteSource file(bytes.Data(), bytes.Size());
   return ReadTrafficData(file, lists, report);
 }
+
+}  // namespace wt

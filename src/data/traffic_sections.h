@@ -7,6 +7,8 @@
 #include "data/section_index.h"
 #include "data/traffic_lists.h"
 
+namespace wt {
+
 // The section readers of the traffic schedule file. Each seeks to its section
 // through the index, reads its records in file order and appends them to its
 // array in lists (their legs and entries go to lists.storage). They return
@@ -29,3 +31,5 @@ int ReadCellSchedules(ByteSource& file, const SectionIndex& index, TrafficLists&
 // LoadTrafficFile adds those. The second form reads bytes already in memory.
 int ReadTrafficData(ByteSource& file, TrafficLists& lists, LoadReport* report = nullptr);
 int ReadTrafficData(ByteCursor bytes, TrafficLists& lists, LoadReport* report = nullptr);
+
+}  // namespace wt

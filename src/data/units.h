@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace wt {
+
 // The units every part of the system shares. Distances along the sphere are
 // nautical miles taken as arc minutes of a great circle, 6077 feet each;
 // positions at the host boundary are arc-seconds, longitudes counted eastward
@@ -14,3 +16,5 @@ inline constexpr double kArcSecondsPerDegree = 3600.0;
 inline constexpr double kArcSecondsPerHalfTurn = 648000.0;
 inline constexpr double kArcSecondsPerTurn = 1296000.0;
 inline constexpr double kMetresToFeet = 3.280839895;
+
+}  // namespace wt

@@ -4,6 +4,8 @@
 
 #include "data/coordinates.h"
 
+namespace wt {
+
 bool TaxiPositionInRange(double latitudeArcSeconds, double longitudeArcSeconds) {
   // Written so that a value that is not a number fails every test.
   return std::fabs(latitudeArcSeconds) <= kMaxTaxiLatitudeArcSeconds &&
@@ -26,3 +28,5 @@ bool TaxiPathInRange(const TaxiPath& path) {
 bool AirportUsable(const AirportRecord& airport) {
   return std::fabs(DegreesOf(airport.latDegrees, airport.latMinutes)) <= 90.0;
 }
+
+}  // namespace wt

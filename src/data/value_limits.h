@@ -3,6 +3,8 @@
 #include "data/records.h"
 #include "data/units.h"
 
+namespace wt {
+
 // The numbers a data file may give the plug-in, and which records it cannot
 // use. A file is written by anyone: a number outside these bounds (or one that
 // is not a number at all) would reach the host as a position far off the
@@ -37,3 +39,5 @@ bool TaxiPositionInRange(double latitudeArcSeconds, double longitudeArcSeconds);
 // Whether the airport's latitude lies within the poles (the raw latitude
 // within +-10001750). Its longitude is always within a turn.
 bool AirportUsable(const AirportRecord& airport);
+
+}  // namespace wt

@@ -2,6 +2,8 @@
 
 #include "diag/dumps.h"
 
+namespace wt {
+
 namespace {
 
 // Digits only, between minDigits and maxDigits of them.
@@ -37,3 +39,5 @@ std::optional<uint32_t> ParseClockText(std::string_view text, uint32_t maxHours)
     return std::nullopt;
   return *hours * 3600 + *minutes * 60 + *seconds;
 }
+
+}  // namespace wt

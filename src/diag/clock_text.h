@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace wt {
+
 // Clock texts of schedule times and times of day, for the tools and the
 // simulated host: written by the dumps' own FormatHoursMinutes, read back by
 // one parser.
@@ -17,3 +19,5 @@ std::string ClockText(uint32_t seconds, bool withSeconds = true);
 // maxHours, two digits each of minutes and seconds up to 59); nothing for any
 // other text.
 std::optional<uint32_t> ParseClockText(std::string_view text, uint32_t maxHours);
+
+}  // namespace wt

@@ -9,6 +9,8 @@
 #include "data/traffic_database.h"
 #include "motion/traffic_slot.h"
 
+namespace wt {
+
 namespace {
 
 // Opens a dump file under outputDir; null when it cannot be opened.
@@ -100,3 +102,5 @@ void FormatHoursMinutes(uint32_t seconds, char* buffer, std::size_t bufferSize, 
     std::snprintf(buffer, bufferSize, "%02u:%02u", hours, minutes);
   }
 }
+
+}  // namespace wt

@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 
+namespace wt {
+
 struct TrafficSlot;
 struct TaxiPath;
 struct SectionIndex;
@@ -45,3 +47,5 @@ void FormatHoursMinutes(uint32_t seconds, char* buffer, std::size_t bufferSize, 
 // A coordinate in arc-seconds as the dumps print it: the fraction dropped,
 // kept inside the 32-bit range (a value that is not a number prints as 0).
 int32_t WholeArcSeconds(double arcSeconds);
+
+}  // namespace wt

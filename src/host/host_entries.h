@@ -6,6 +6,8 @@
 #include "host/calling_convention.h"
 #include "host/host_types.h"
 
+namespace wt {
+
 // The host service table: 547 function pointers handed over by DLLInitPrivate.
 // Entries are numbered by their byte offset in the 32-bit host's table divided
 // by 4, so a 64-bit build addresses the same entries by the same numbers.
@@ -70,3 +72,5 @@ using HostOffsetPositionFn = GeoPosition(WT_CALL*)(const GeoPosition* start, con
 using HostOrientationBetweenFn = Orientation(WT_CALL*)(const GeoPosition* from, const GeoPosition* to);
 using HostShowMessageFn = void(WT_CALL*)(const char* text, int32_t argument);
 using HostGetTimeOfDayFn = HostClock(WT_CALL*)();
+
+}  // namespace wt

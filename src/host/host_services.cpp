@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace wt {
+
 void HostServices::Install(const HostEntry* hostTable, int32_t referenceNumber) {
   if (hostTable != nullptr) {
     std::copy(hostTable, hostTable + kHostEntryCount, table_.begin());
@@ -86,3 +88,5 @@ void HostServices::HostShowMessage(const char* text, int32_t argument) {
   }
   if (!installed_) heldMessages_.emplace_back(text != nullptr ? text : "");
 }
+
+}  // namespace wt

@@ -8,6 +8,8 @@
 #include "host/host_entries.h"
 #include "host/host_types.h"
 
+namespace wt {
+
 // The plug-in's copy of the host service table, the host's ReferenceNumber and
 // one typed wrapper per operation the plug-in uses.
 //
@@ -58,3 +60,5 @@ class HostServices {
   bool installed_ = false;
   std::vector<std::string> heldMessages_;  // raised before Install(), oldest first
 };
+
+}  // namespace wt

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <type_traits>
 
+namespace wt {
+
 // Records exchanged with the host simulator. They cross the C ABI by address,
 // so they stay plain and their layout is the host's.
 
@@ -76,3 +78,5 @@ static_assert(kPlainRecord<HostClock> && sizeof(HostClock) == 16);
 static_assert(offsetof(HostClock, hours) == 0 && offsetof(HostClock, minutes) == 4 &&
               offsetof(HostClock, seconds) == 8 && offsetof(HostClock, fourth) == 12);
 static_assert(kPlainRecord<HostObjectRecord> && sizeof(HostObjectRecord) == 12);
+
+}  // namespace wt

@@ -2,6 +2,8 @@
 
 #include "host/host_types.h"
 
+namespace wt {
+
 // The user's aircraft as last read from the host. First of the traffic
 // manager's chain of bases.
 class UserPose {
@@ -11,3 +13,5 @@ class UserPose {
   GeoPosition userPosition{};
   Orientation userOrientation{};
 };
+
+}  // namespace wt

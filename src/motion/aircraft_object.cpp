@@ -6,6 +6,8 @@
 #include "host/host_services.h"
 #include "motion/traffic_slot.h"
 
+namespace wt {
+
 void CreateAircraftObject(TrafficSlot& slot, const HostServices& host) {
   slot.hostBlock = host.HostCreateObject(slot.modelName);
   if (slot.hostBlock == nullptr) {
@@ -33,3 +35,5 @@ void DestroyAircraftObject(TrafficSlot& slot, const HostServices& host) {
   slot.hostBlock = nullptr;
   slot.objectRef = nullptr;
 }
+
+}  // namespace wt

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace wt {
+
 struct TrafficSlot;
 class HostServices;
 
@@ -10,3 +12,5 @@ void CreateAircraftObject(TrafficSlot& slot, const HostServices& host);
 void SendAircraftState(TrafficSlot& slot, const HostServices& host);
 // Zeroes the block's first word and hands it back to the host; harmless twice.
 void DestroyAircraftObject(TrafficSlot& slot, const HostServices& host);
+
+}  // namespace wt

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace wt {
+
 // Angle constants of the plug-in's sphere, spelled out to the digits every
 // computation of the system uses.
 namespace angles {
@@ -18,3 +20,5 @@ inline double WithinOneTurn(double radians) {
   return std::fabs(radians) <= kTwoPi ? radians : std::fmod(radians, kTwoPi);
 }
 }  // namespace angles
+
+}  // namespace wt

@@ -6,6 +6,8 @@
 #include "motion/taxi_path_match.h"
 #include "motion/traffic_slot.h"
 
+namespace wt {
+
 using namespace arrival;
 
 namespace {
@@ -137,3 +139,5 @@ void StepArrival(GroundSequence& record, TrafficSlot& slot, ObjectRef object, co
   if (StepOnPath(record, object, host, elapsed, kArrivalTaxiRule) == TaxiStep::kPathEnded)
     slot.arrivalRunning = 0;
 }
+
+}  // namespace wt

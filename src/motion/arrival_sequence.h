@@ -9,6 +9,8 @@
 #include "motion/ground_sequence.h"
 #include "motion/taxi_walk.h"
 
+namespace wt {
+
 struct TrafficSlot;
 class HostServices;
 
@@ -73,3 +75,5 @@ bool SelectArrivalPath(GroundSequence& record, const HostServices& host, const T
 GeoPosition PlaceOnApproach(GroundSequence& record, const HostServices& host, ApproachStage stage);
 // Ground-clock seconds at which the node at record.nodeIndex begins, without margins.
 double ArrivalSegmentStart(const GroundSequence& record);
+
+}  // namespace wt

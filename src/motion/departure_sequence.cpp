@@ -4,6 +4,8 @@
 #include "motion/taxi_path_match.h"
 #include "motion/traffic_slot.h"
 
+namespace wt {
+
 using namespace departure;
 
 namespace {
@@ -98,3 +100,5 @@ void StepDeparture(GroundSequence& record, TrafficSlot& slot, ObjectRef object, 
     record.climbPending = 1;
   }
 }
+
+}  // namespace wt

@@ -8,6 +8,8 @@
 #include "motion/ground_sequence.h"
 #include "motion/taxi_walk.h"
 
+namespace wt {
+
 struct TrafficSlot;
 class HostServices;
 
@@ -67,3 +69,5 @@ double TotalTaxiTime(const TaxiPath& path);
 // Places the object on the climb-out when the clock is at or past the taxi
 // time: writes *start and returns true; false while it is still on the path.
 bool PlaceInClimb(GroundSequence& record, const HostServices& host, GeoPosition* start);
+
+}  // namespace wt

@@ -5,6 +5,8 @@
 #include "data/records.h"
 #include "host/host_types.h"
 
+namespace wt {
+
 // Which ground sequence a record is handed to.
 enum class SequenceKind : int32_t { kNone = 0, kArrival = 1, kDeparture = 2 };
 
@@ -44,3 +46,5 @@ struct GroundSequence {
   uint32_t groundHeight = kLowGroundHeight;  // feet above elevation
   SequenceKind sequenceKind = SequenceKind::kNone;
 };
+
+}  // namespace wt

@@ -12,6 +12,8 @@
 #include "motion/angles.h"
 #include "motion/traffic_slot.h"
 
+namespace wt {
+
 namespace {
 
 using angles::kDegreesToRadians;
@@ -172,3 +174,5 @@ void PlaceAtCruisePosition(TrafficSlot& slot, uint32_t periodTime) {
   slot.currentLatLon = CruisePoint(slot.departLatLon, slot.routeCourse, flown);
   slot.position = CruiseHostPosition(slot.currentLatLon, slot.flightLevel);
 }
+
+}  // namespace wt

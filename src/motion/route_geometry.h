@@ -7,6 +7,8 @@
 #include "host/host_types.h"
 #include "motion/lat_lon.h"
 
+namespace wt {
+
 struct TrafficSlot;
 
 // Seconds between a leg's departure time and the start of its cruise.
@@ -57,3 +59,5 @@ bool SetupRoute(TrafficSlot& slot, AirportRecord* const* airportIndex, int32_t a
 // The slot's position along its route at periodTime (the time of day reduced
 // to the slot's period, seconds).
 void PlaceAtCruisePosition(TrafficSlot& slot, uint32_t periodTime);
+
+}  // namespace wt

@@ -5,6 +5,8 @@
 #include "motion/angles.h"
 #include "motion/ground_sequence.h"
 
+namespace wt {
+
 const TaxiNode* NodeAt(const TaxiPath& path, int32_t index) {
   if (index < 0 || static_cast<uint32_t>(index) >= path.nodeCount) return nullptr;
   return &path.nodes[index];
@@ -27,3 +29,5 @@ GeoPosition AtAltitude(double latitude, double longitude, double altitudeFt) {
 double GroundAltitude(const GroundSequence& record) {
   return static_cast<double>(record.groundHeight) + static_cast<double>(record.elevation);
 }
+
+}  // namespace wt

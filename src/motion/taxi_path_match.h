@@ -5,6 +5,8 @@
 #include "data/records.h"
 #include "host/host_types.h"
 
+namespace wt {
+
 // What the arrival and departure sequences share: the nodes of a path by
 // index, and turning a distance along a heading into the displacement handed
 // to HostOffsetPosition. The path an airport files for a flight is found
@@ -33,3 +35,5 @@ struct GroundSequence;
 // Feet at which the record's object rides on the ground: groundHeight above
 // the airport elevation.
 double GroundAltitude(const GroundSequence& record);
+
+}  // namespace wt

@@ -3,6 +3,8 @@
 #include "host/host_services.h"
 #include "motion/taxi_path_match.h"
 
+namespace wt {
+
 namespace {
 
 void MarkKind(GroundSequence& record, SegmentKind kind, KindMarking marking) {
@@ -123,3 +125,5 @@ void SendStart(GroundSequence& record, ObjectRef object, const HostServices& hos
   record.speed = 0.0f;
   SendPlacement(object, host, lifted, record);
 }
+
+}  // namespace wt

@@ -6,6 +6,8 @@
 #include "host/host_types.h"
 #include "motion/ground_sequence.h"
 
+namespace wt {
+
 class HostServices;
 
 // The walk along a taxi path that both ground sequences make: the placement
@@ -83,3 +85,5 @@ void SendPlacement(ObjectRef object, const HostServices& host, const GeoPosition
 // kNotPlacedAltitude with speed 0.
 void SendStart(GroundSequence& record, ObjectRef object, const HostServices& host, const GeoPosition* start,
                const GeoPosition& current);
+
+}  // namespace wt

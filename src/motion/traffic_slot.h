@@ -5,6 +5,8 @@
 #include "host/host_types.h"
 #include "motion/lat_lon.h"
 
+namespace wt {
+
 // One active aircraft: one cell entry's flight plan during one window of its
 // repeat period. All times are whole seconds within the slot's period.
 // A new slot is value-initialised: everything zero or empty except the five
@@ -48,3 +50,5 @@ struct TrafficSlot {
   void* hostBlock = nullptr;      // from HostCreateObject; null while the slot has no object
   ObjectRef objectRef = nullptr;  // hostBlock + 8
 };
+
+}  // namespace wt

@@ -12,11 +12,15 @@
 #include "plugin/plugin_records.h"
 #include "plugin/traffic_manager.h"
 
+using wt::HostEntry;
+using wt::HostServices;
+using wt::TrafficManager;
+
 namespace {
 
 using Callback = void(WT_CALL*)();
 #if defined(_WIN32) && !defined(_WIN64)
-static_assert(sizeof(Callback) == plugin_callbacks::kPointerBytes32);
+static_assert(sizeof(Callback) == wt::plugin_callbacks::kPointerBytes32);
 #endif
 
 // Constructed before the manager (same translation unit, declared first), so
@@ -69,10 +73,10 @@ extern "C" void WT_CALL FrameTick() noexcept {
 
 extern "C" {
 
-WT_EXPORT int32_t WT_CALL DLLGetSDKVersion() noexcept { return kSdkVersion; }
+WT_EXPORT int32_t WT_CALL DLLGetSDKVersion() noexcept { return wt::kSdkVersion; }
 
 WT_EXPORT int32_t WT_CALL DLLInit(void* callbacks, void* info) noexcept {
-  using namespace plugin_info;
+  using namespace wt::plugin_info;
   if (info != nullptr) {
     auto* bytes = static_cast<unsigned char*>(info);
     WriteText(bytes, kPluginName, kPluginNameText);
@@ -85,8 +89,8 @@ WT_EXPORT int32_t WT_CALL DLLInit(void* callbacks, void* info) noexcept {
   }
   if (callbacks != nullptr) {
     auto* bytes = static_cast<unsigned char*>(callbacks);
-    WriteCallback(bytes, plugin_callbacks::kSpareSlot, &NoOpCallback);
-    WriteCallback(bytes, plugin_callbacks::kFrameSlot, &FrameTick);
+    WriteCallback(bytes, wt::plugin_callbacks::kSpareSlot, &NoOpCallback);
+    WriteCallback(bytes, wt::plugin_callbacks::kFrameSlot, &FrameTick);
   }
   return 1;
 }

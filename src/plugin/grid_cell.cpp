@@ -7,6 +7,8 @@
 #include "motion/angles.h"
 #include "motion/route_geometry.h"
 
+namespace wt {
+
 namespace {
 
 using angles::kDegreesToRadians;
@@ -53,3 +55,5 @@ GridCell CellOfLatLon(const LatLon& point) {
   if (cell.column >= kGridColumns) cell.column = kGridColumns - 1;
   return cell;
 }
+
+}  // namespace wt

@@ -5,6 +5,8 @@
 #include "host/host_types.h"
 #include "motion/lat_lon.h"
 
+namespace wt {
+
 // The cell number that names no cell: a count off the grid, and the cell of
 // the last rebuild before the first one.
 inline constexpr uint16_t kNoCell = 65535;
@@ -32,3 +34,5 @@ struct GridCell {
 // its longitude modulo a full turn, through CellOfPosition. The South Pole
 // counts to the last row.
 GridCell CellOfLatLon(const LatLon& point);
+
+}  // namespace wt

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace wt {
+
 // Byte layout of the two host-owned records DLLInit writes into. The plug-in
 // writes only these places and leaves every other byte as the host had it.
 namespace plugin_info {
@@ -51,3 +53,5 @@ inline constexpr std::size_t kFrameSlot = kFrameCallback / kPointerBytes32;  // 
 }  // namespace plugin_callbacks
 
 inline constexpr int32_t kSdkVersion = 200;
+
+}  // namespace wt

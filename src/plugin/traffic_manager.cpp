@@ -9,6 +9,8 @@
 #include "traffic/slot_table.h"
 #include "traffic/slot_update.h"
 
+namespace wt {
+
 TrafficManager::TrafficManager(HostServices& hostServices) : host(hostServices) {}
 
 TrafficManager::TrafficManager(HostServices& hostServices, const std::string& rootDir)
@@ -66,30 +68,32 @@ void TrafficManager::Rebuild() {
   ResetGroundSequences();
 }
 
-void TrafficManager::ClearSlots() { ::ClearSlots(slots, host); }
+void TrafficManager::ClearSlots() { wt::ClearSlots(slots, host); }
 
 void TrafficManager::ExpandNeighbourhood(uint16_t column, uint16_t row) {
-  ::ExpandNeighbourhood(*this, host, slots, column, row);
+  wt::ExpandNeighbourhood(*this, host, slots, column, row);
 }
 
 int TrafficManager::ExpandCell(uint16_t column, uint16_t row) {
-  return ::ExpandCell(*this, slots, column, row);
+  return wt::ExpandCell(*this, slots, column, row);
 }
 
-void TrafficManager::PlaceSlots() { ::PlaceSlots(*this, host, slots); }
+void TrafficManager::PlaceSlots() { wt::PlaceSlots(*this, host, slots); }
 
 void TrafficManager::UpdateSlots() {
   TrafficState state = State();
-  ::UpdateSlots(state);
+  wt::UpdateSlots(state);
 }
 
-void TrafficManager::ResetGroundSequences() { ::ResetGroundSequences(groundSequences, slots.size()); }
+void TrafficManager::ResetGroundSequences() { wt::ResetGroundSequences(groundSequences, slots.size()); }
 
 void TrafficManager::StartGroundSequence(int32_t slotIndex) {
   TrafficState state = State();
-  ::StartGroundSequence(state, slotIndex);
+  wt::StartGroundSequence(state, slotIndex);
 }
 
 float TrafficManager::ArrivalElevation(const TrafficSlot& slot) const {
-  return ::ArrivalElevation(*this, slot);
+  return wt::ArrivalElevation(*this, slot);
 }
+
+}  // namespace wt

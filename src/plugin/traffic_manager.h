@@ -10,6 +10,8 @@
 #include "plugin/grid_cell.h"
 #include "traffic/traffic_state.h"
 
+namespace wt {
+
 class HostServices;
 
 // The one object that owns the loaded data and all traffic state. The plug-in
@@ -70,3 +72,5 @@ class TrafficManager : public TrafficDatabase {
   uint16_t builtCellRow = kNoCell;
   int32_t builtTime = 0;  // seconds of the day at the last rebuild
 };
+
+}  // namespace wt

@@ -4,6 +4,8 @@
 #include "data/schedule_time.h"
 #include "motion/traffic_slot.h"
 
+namespace wt {
+
 namespace {
 
 void CopyPlanFields(const FlightPlan& plan, uint32_t periodHours, TrafficSlot& slot) {
@@ -79,3 +81,5 @@ int SelectLeg(const FlightPlan* plan, uint32_t entryTime, TrafficSlot& slot) {
   }
   return kPlanFound;
 }
+
+}  // namespace wt

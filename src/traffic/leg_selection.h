@@ -4,6 +4,8 @@
 
 #include "data/records.h"
 
+namespace wt {
+
 struct TrafficSlot;
 
 inline constexpr int kPlanFound = 0;
@@ -33,3 +35,5 @@ class LegClock {
 // id); kPlanFound otherwise, also when no leg matched (the leg fields stay as
 // they were).
 int SelectLeg(const FlightPlan* plan, uint32_t entryTime, TrafficSlot& slot);
+
+}  // namespace wt

@@ -4,6 +4,8 @@
 #include "host/host_services.h"
 #include "motion/traffic_slot.h"
 
+namespace wt {
+
 uint32_t PeriodTime(const TrafficSlot& slot, const HostServices& host) {
   const uint32_t seconds = SecondsOfDay(host.HostGetTimeOfDay());
   const uint32_t period = PeriodSeconds(slot.periodHours);
@@ -13,3 +15,5 @@ uint32_t PeriodTime(const TrafficSlot& slot, const HostServices& host) {
   if (period == 0 || seconds <= period) return seconds;
   return (seconds - 1u) % period + 1u;
 }
+
+}  // namespace wt

@@ -10,6 +10,8 @@
 #include "traffic/period_time.h"
 #include "traffic/schedule_window.h"
 
+namespace wt {
+
 namespace {
 
 // Puts back the six current-leg fields a temporary advance changed; the
@@ -76,3 +78,5 @@ void PlaceSlots(const TrafficDatabase& database, const HostServices& host, std::
     }
   }
 }
+
+}  // namespace wt

@@ -7,6 +7,8 @@
 #include "data/records.h"
 #include "motion/traffic_slot.h"
 
+namespace wt {
+
 class HostServices;
 class TrafficDatabase;
 
@@ -25,3 +27,5 @@ void PlaceSlot(TrafficSlot& slot, uint32_t now, const AircraftRecord* aircraft,
 
 // The placement pass of a rebuild: every slot due is placed, in table order.
 void PlaceSlots(const TrafficDatabase& database, const HostServices& host, std::vector<TrafficSlot>& slots);
+
+}  // namespace wt

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace wt {
+
 // A slot's window starts one second after its cell entry's window start.
 inline uint32_t SlotWindowStart(uint32_t entryWindowStart) { return entryWindowStart + 1u; }
 
@@ -12,3 +14,5 @@ inline bool InScheduleWindow(uint32_t now, uint32_t windowStart, uint32_t window
   if (windowStart <= now && now < windowEnd) return true;
   return windowEnd < windowStart && (now >= windowStart || now <= windowEnd);
 }
+
+}  // namespace wt

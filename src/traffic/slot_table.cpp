@@ -7,6 +7,8 @@
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
 
+namespace wt {
+
 void FillSlotForEntry(TrafficSlot& slot, const CellEntry& entry, const FlightPlan* plan) {
   slot.planId = entry.planId;
   const uint32_t windowStart = entry.WindowStart();
@@ -63,3 +65,5 @@ int ExpandCell(const TrafficDatabase& database, std::vector<TrafficSlot>& slots,
   }
   return kCellExpanded;
 }
+
+}  // namespace wt

@@ -6,6 +6,8 @@
 #include "data/records.h"
 #include "motion/traffic_slot.h"
 
+namespace wt {
+
 class HostServices;
 class TrafficDatabase;
 
@@ -29,3 +31,5 @@ int ExpandCell(const TrafficDatabase& database, std::vector<TrafficSlot>& slots,
 
 inline constexpr int kCellExpanded = 0;
 inline constexpr int kCellNotFound = 1;
+
+}  // namespace wt

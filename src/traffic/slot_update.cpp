@@ -14,6 +14,8 @@
 #include "motion/route_geometry.h"
 #include "traffic/period_time.h"
 
+namespace wt {
+
 // The per-frame update: where each slot stands in its window, the phase
 // events, the running sequences and the model's parts.
 //
@@ -281,3 +283,5 @@ float ArrivalElevation(const TrafficDatabase& database, const TrafficSlot& slot)
   }
   return static_cast<float>(ElevationFeet(*airport));
 }
+
+}  // namespace wt

@@ -8,6 +8,8 @@
 #include "motion/traffic_slot.h"
 #include "traffic/traffic_state.h"
 
+namespace wt {
+
 class TrafficDatabase;
 
 // A rebuild is due once the time of day is this far from the last rebuild's
@@ -30,3 +32,5 @@ void StartGroundSequence(TrafficState& state, int32_t slotIndex);
 // The elevation handed to both sequences: that of the slot's arriveIcao
 // airport in feet (less the 15-foot allowance); 0 when it is not in the index.
 float ArrivalElevation(const TrafficDatabase& database, const TrafficSlot& slot);
+
+}  // namespace wt

@@ -7,6 +7,8 @@
 #include "motion/ground_sequence.h"
 #include "motion/traffic_slot.h"
 
+namespace wt {
+
 class HostServices;
 
 // What the traffic operations work on: the loaded data, the host, the slot
@@ -22,3 +24,5 @@ struct TrafficState {
   std::vector<GroundSequence>& groundSequences;
   int32_t& builtTime;  // seconds of the day at the last rebuild
 };
+
+}  // namespace wt

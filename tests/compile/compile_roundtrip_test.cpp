@@ -15,6 +15,8 @@
 #include "tools/bgl/dump_loading.h"
 #include "tools/bgl/schedule_text.h"
 
+using namespace wt;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "motion/route_geometry.h"
 #include "tools/bgl/portable_math.h"
 
+using namespace wt;
+
 namespace {
 
 constexpr double kDeg = 0.017453292519943295;

@@ -14,6 +14,8 @@
 #include "tools/bgl/schedule_checks.h"
 #include "tools/bgl/schedule_text.h"
 
+using namespace wt;
+
 namespace {
 
 const char* const kAirports =

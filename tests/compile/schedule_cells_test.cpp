@@ -29,6 +29,8 @@
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
 
+using namespace wt;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "data/traffic_sections.h"
 #include "test_support/scratch_dir.h"
 
+using namespace wt;
+
 namespace {
 
 // Every field of every record, and what the report says, as one text.

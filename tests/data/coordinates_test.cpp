@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace wt;
+
 namespace {
 
 struct AxisCase {

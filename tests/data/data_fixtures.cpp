@@ -4,6 +4,8 @@
 #include "data/taxi_file.h"
 #include "data/traffic_sections.h"
 
+using namespace wt;
+
 namespace fixture {
 
 bgl::TrafficFile SmallTraffic() {

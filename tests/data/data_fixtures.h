@@ -9,6 +9,8 @@
 #include "data/traffic_lists.h"
 #include "tools/bgl_writer/bgl_writer.h"
 
+using namespace wt;
+
 // Small data files built in code with the writer, and helpers to load them.
 namespace fixture {
 

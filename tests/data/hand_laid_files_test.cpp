@@ -16,6 +16,8 @@
 #include "data/section_index.h"
 #include "tools/bgl_writer/bgl_writer.h"
 
+using namespace wt;
+
 namespace {
 
 using fixture::Length;

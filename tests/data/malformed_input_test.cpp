@@ -11,6 +11,8 @@
 #include "data/traffic_file.h"
 #include "host/host_services.h"
 
+using namespace wt;
+
 namespace {
 
 using fixture::Length;

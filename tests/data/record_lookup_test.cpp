@@ -11,6 +11,8 @@
 #include "data/first_match_index.h"
 #include "data/record_storage.h"
 
+using namespace wt;
+
 namespace {
 
 // The walks the lookups replace, written as the records were searched when

@@ -4,6 +4,8 @@
 
 #include "tools/bgl_writer/bgl_writer.h"
 
+using namespace wt;
+
 namespace {
 
 struct UnpackCase {

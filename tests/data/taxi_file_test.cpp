@@ -13,6 +13,8 @@
 #include "host/host_services.h"
 #include "test_support/text_mode.h"
 
+using namespace wt;
+
 namespace {
 
 using fixture::Length;

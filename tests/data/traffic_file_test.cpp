@@ -10,6 +10,8 @@
 #include "data/schedule_time.h"
 #include "host/host_services.h"
 
+using namespace wt;
+
 namespace {
 
 using fixture::Length;

@@ -20,6 +20,8 @@
 #include "host/host_services.h"
 #include "test_support/scratch_dir.h"
 
+using namespace wt;
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

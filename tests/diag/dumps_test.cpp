@@ -17,6 +17,8 @@
 #include "test_support/scratch_dir.h"
 #include "test_support/text_mode.h"
 
+using namespace wt;
+
 namespace fs = std::filesystem;
 
 namespace {

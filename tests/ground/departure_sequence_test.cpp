@@ -4,6 +4,8 @@
 #include "motion/taxi_path_match.h"
 #include "motion/traffic_slot.h"
 
+using namespace wt;
+
 namespace ground_test {
 namespace {
 

@@ -21,6 +21,8 @@
 #include "sim/host/sphere.h"
 #include "test_support/scratch_dir.h"
 
+using namespace wt;
+
 namespace {
 
 using Json = nlohmann::json;

@@ -23,6 +23,8 @@
 #include "sim/host/sim_host.h"
 #include "test_support/scratch_dir.h"
 
+using namespace wt;
+
 namespace ground_test {
 
 using Json = nlohmann::json;

@@ -10,6 +10,8 @@
 #include "motion/departure_sequence.h"
 #include "motion/traffic_slot.h"
 
+using namespace wt;
+
 namespace ground_test {
 namespace {
 

@@ -12,6 +12,8 @@
 #include "motion/sphere_reference.h"
 #include "plugin/traffic_manager.h"
 
+using namespace wt;
+
 namespace ground_test {
 namespace {
 

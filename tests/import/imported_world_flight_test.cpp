@@ -18,6 +18,8 @@
 #include "tools/bgl/compile_build.h"
 #include "tools/import/import_world.h"
 
+using namespace wt;
+
 namespace {
 
 using namespace fgimport;

@@ -13,6 +13,8 @@
 #include "sim/host/sim_host.h"
 #include "traffic/period_time.h"
 
+using namespace wt;
+
 namespace {
 
 using sphere_reference::kPi;

@@ -13,6 +13,8 @@
 #include "data/record_lookup.h"
 #include "motion/traffic_slot.h"
 
+using namespace wt;
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;

@@ -13,6 +13,8 @@
 #include "sim/picture/picture_data.h"
 #include "sim/picture/run_record.h"
 
+using namespace wt;
+
 namespace picture_test {
 
 inline const std::vector<sim::MapAirport> kAirports = {

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+using namespace wt;
+
 namespace {
 
 struct CellCase {

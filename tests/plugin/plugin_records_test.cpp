@@ -18,6 +18,8 @@
 #include "sim/host/sim_host.h"
 #include "test_support/scratch_dir.h"
 
+using namespace wt;
+
 namespace {
 
 using Callback = void(WT_CALL*)();

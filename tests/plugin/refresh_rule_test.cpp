@@ -17,6 +17,8 @@
 #include "sim/host/sim_host.h"
 #include "test_support/scratch_dir.h"
 
+using namespace wt;
+
 namespace {
 
 // A traffic manager over an empty data folder, served by an in-process simulated host.

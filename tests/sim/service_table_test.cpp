@@ -19,6 +19,8 @@
 #include "sim_test_util.h"
 #include "test_support/scratch_dir.h"
 
+using namespace wt;
+
 namespace {
 
 struct Published {

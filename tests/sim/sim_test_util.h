@@ -8,6 +8,8 @@
 #include "host/host_services.h"
 #include "sim/host/sim_host.h"
 
+using namespace wt;
+
 namespace sim_test {
 
 // A simulated host with its table installed into a HostServices, as the plug-in holds it.

@@ -17,6 +17,8 @@
 #include "test_support/scratch_dir.h"
 #include "tools/bgl_writer/bgl_writer.h"
 
+using namespace wt;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,8 @@
 #include "traffic/record_builders.h"
 #include "traffic/schedule_window.h"
 
+using namespace wt;
+
 namespace {
 
 using test_records::PlanList;

@@ -15,6 +15,8 @@
 #include "tools/bgl_writer/bgl_writer.h"
 #include "traffic/period_time.h"
 
+using namespace wt;
+
 namespace {
 
 constexpr uint8_t kDayCode = 6;  // 24-hour period

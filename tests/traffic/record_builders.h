@@ -14,6 +14,8 @@
 #include "data/records.h"
 #include "data/schedule_time.h"
 
+using namespace wt;
+
 namespace test_records {
 
 struct LegValues {

@@ -8,6 +8,8 @@
 #include "plugin/traffic_manager.h"
 #include "traffic/record_builders.h"
 
+using namespace wt;
+
 namespace {
 
 using test_records::CellList;

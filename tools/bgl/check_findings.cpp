@@ -30,6 +30,8 @@
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
 
+using namespace wt;
+
 namespace bgl_cli {
 namespace {
 

@@ -21,6 +21,8 @@
 #include "tools/bgl/workers.h"
 #include "tools/bgl_writer/data_set_write.h"
 
+using namespace wt;
+
 namespace schedule {
 namespace {
 

@@ -25,6 +25,8 @@
 #include "tools/bgl/schedule_model.h"
 #include "tools/bgl_writer/bgl_writer.h"
 
+using namespace wt;
+
 namespace schedule {
 
 struct CompileOptions {

@@ -20,6 +20,8 @@
 #include "host/host_services.h"
 #include "tools/bgl/file_reason.h"
 
+using namespace wt;
+
 namespace fs = std::filesystem;
 
 namespace bgl_cli {

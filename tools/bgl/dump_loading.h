@@ -13,6 +13,8 @@
 #include "host/host_services.h"
 #include "plugin/traffic_manager.h"
 
+using namespace wt;
+
 namespace bgl_cli {
 
 enum class DataFileKind { kTraffic, kTaxi };

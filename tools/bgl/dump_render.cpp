@@ -7,6 +7,8 @@
 #include "data/schedule_time.h"
 #include "diag/dumps.h"
 
+using namespace wt;
+
 namespace bgl_cli {
 namespace {
 

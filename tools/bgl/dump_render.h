@@ -12,6 +12,8 @@
 #include "diag/clock_text.h"
 #include "tools/bgl/dump_loading.h"
 
+using namespace wt;
+
 namespace bgl_cli {
 
 // A fixed-size text field of the data files, read up to a NUL or maxBytes,

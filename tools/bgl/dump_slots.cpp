@@ -15,6 +15,8 @@
 #include "tools/bgl/commands.h"
 #include "tools/bgl/dump_render.h"
 
+using namespace wt;
+
 namespace fs = std::filesystem;
 
 namespace bgl_cli {

@@ -9,6 +9,8 @@
 #include "diag/clock_text.h"
 #include "motion/route_geometry.h"
 
+using namespace wt;
+
 namespace schedule {
 namespace {
 

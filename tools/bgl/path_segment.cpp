@@ -7,6 +7,8 @@
 #include "motion/angles.h"
 #include "tools/bgl/portable_math.h"
 
+using namespace wt;
+
 namespace schedule {
 
 SegmentShape PathSegmentShape(const LatLon& from, const LatLon& to) {

@@ -6,6 +6,8 @@
 
 #include "motion/lat_lon.h"
 
+using namespace wt;
+
 namespace schedule {
 
 struct SegmentShape {

@@ -7,6 +7,8 @@
 #include "motion/angles.h"
 #include "motion/route_geometry.h"
 
+using namespace wt;
+
 namespace schedule {
 namespace {
 

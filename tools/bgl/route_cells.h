@@ -8,6 +8,8 @@
 #include "motion/lat_lon.h"
 #include "plugin/grid_cell.h"
 
+using namespace wt;
+
 namespace schedule {
 
 // Where the route enters a cell: nautical miles from its departure.

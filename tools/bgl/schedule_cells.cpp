@@ -8,6 +8,8 @@
 #include "motion/route_geometry.h"
 #include "traffic/leg_selection.h"
 
+using namespace wt;
+
 namespace schedule {
 
 // A piece of the period: from its start to the next piece's start, the plan

@@ -30,6 +30,8 @@
 #include "plugin/grid_cell.h"
 #include "tools/bgl/route_cells.h"
 
+using namespace wt;
+
 namespace schedule {
 
 // One leg of a plan as the plug-in reads it back.

@@ -13,6 +13,8 @@
 #include "tools/bgl/path_segment.h"
 #include "tools/bgl_writer/bgl_writer.h"
 
+using namespace wt;
+
 namespace schedule {
 namespace {
 

@@ -15,6 +15,8 @@
 #include "data/file_format.h"
 #include "data/value_limits.h"
 
+using namespace wt;
+
 namespace schedule {
 
 // Where a record was written, for messages: a file (shared by all records of

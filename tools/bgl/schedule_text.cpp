@@ -12,6 +12,8 @@
 #include "diag/clock_text.h"
 #include "tools/bgl/file_reason.h"
 
+using namespace wt;
+
 namespace schedule {
 namespace {
 

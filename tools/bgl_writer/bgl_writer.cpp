@@ -10,6 +10,8 @@
 #include "data/schedule_time.h"
 #include "tools/bgl_writer/data_set_write.h"
 
+using namespace wt;
+
 namespace bgl {
 namespace {
 

@@ -15,6 +15,8 @@
 
 #include "data/file_format.h"
 
+using namespace wt;
+
 namespace bgl {
 
 using Bytes = std::vector<uint8_t>;

@@ -18,6 +18,8 @@
 #include "tools/import/stand_assignment.h"
 #include "tools/import/taxi_routes.h"
 
+using namespace wt;
+
 namespace fgimport {
 namespace {
 

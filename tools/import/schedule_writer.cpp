@@ -6,6 +6,8 @@
 
 #include "diag/clock_text.h"
 
+using namespace wt;
+
 namespace fgimport {
 namespace {
 
