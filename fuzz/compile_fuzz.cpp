@@ -20,6 +20,8 @@
 #include "tools/bgl/schedule_checks.h"
 #include "tools/bgl/schedule_text.h"
 
+using namespace wt;
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) {

@@ -20,6 +20,8 @@
 #include "plugin/traffic_manager.h"
 #include "sim/host/sim_host.h"
 
+using namespace wt;
+
 namespace {
 
 // A run of a day, or this many frames when the steps are short.

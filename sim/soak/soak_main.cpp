@@ -30,6 +30,8 @@
 #include "sim/cli/run_values.h"
 #include "sim/host/sim_host.h"
 
+using namespace wt;
+
 namespace {
 
 constexpr double kDaySeconds = 86400.0;

@@ -135,10 +135,12 @@ TEST_F(DataSetFolder, DataThatNeverShowsAnAircraftIsFound) {
     std::set<std::string> codes;
     for (const Finding& f : findings) codes.insert(f.code);
     // An unusable airport or path may bring findings of what it breaks; the named ones must be there.
-    for (const std::string& code : c.codes)
+    for (const std::string& code : c.codes) {
       EXPECT_EQ(codes.count(code), 1u) << c.name << "\n" << AllLines(findings);
-    if (c.codes.count("unusable-airport") == 0 && c.codes.count("unusable-taxi-path") == 0)
+    }
+    if (c.codes.count("unusable-airport") == 0 && c.codes.count("unusable-taxi-path") == 0) {
       EXPECT_EQ(codes, c.codes) << c.name << "\n" << AllLines(findings);
+    }
     EXPECT_NE(AllLines(findings).find(c.problem), std::string::npos) << c.name << "\n" << AllLines(findings);
   }
 }
