@@ -241,92 +241,117 @@ std::string InfoText(const unsigned char* info, std::size_t offset) {
   return std::string(text, std::find(text, text + 128, '\0'));
 }
 
-int Run(const Options& o) {
-  const std::string root = Absolute(o.root);
-  std::error_code failure;
-  if (!fs::is_directory(root, failure)) {
-    Fail("the root folder " + root + " does not exist" +
-         (o.root == DefaultRoot() ? " (build the example data set, or pass --root DIR)" : ""));
-    return kExitCannotRun;
-  }
-  std::string plugin = o.plugin;
-  if (plugin.empty()) plugin = (fs::path(sim::ExecutableFolder()) / sim::PluginFileName()).string();
-  plugin = Absolute(plugin);
-  if (!fs::is_regular_file(plugin, failure)) {
-    Fail("the plug-in " + plugin + " does not exist" +
-         (o.plugin.empty() ? " (build it, or pass --plugin PATH)" : ""));
-    return kExitCannotRun;
-  }
+// The files a run reads: the host's working folder and the plug-in.
+struct RunInputs {
+  std::string root;
+  std::string plugin;
+};
 
-  sim::SimConfig config;
-  config.startSecondsOfDay = *sim::ParseClockText(o.time);
-  config.failCreateRate = o.failCreate;
-  config.seed = o.seed;
-  config.tracePath = Absolute(o.trace);
+bool ResolveInputs(const Options& o, RunInputs* inputs) {
+  inputs->root = Absolute(o.root);
+  std::error_code failure;
+  if (!fs::is_directory(inputs->root, failure)) {
+    Fail("the root folder " + inputs->root + " does not exist" +
+         (o.root == DefaultRoot() ? " (build the example data set, or pass --root DIR)" : ""));
+    return false;
+  }
+  inputs->plugin = o.plugin;
+  if (inputs->plugin.empty()) {
+    inputs->plugin = (fs::path(sim::ExecutableFolder()) / sim::PluginFileName()).string();
+  }
+  inputs->plugin = Absolute(inputs->plugin);
+  if (!fs::is_regular_file(inputs->plugin, failure)) {
+    Fail("the plug-in " + inputs->plugin + " does not exist" +
+         (o.plugin.empty() ? " (build it, or pass --plugin PATH)" : ""));
+    return false;
+  }
+  return true;
+}
+
+// The simulated host's settings from the command line: clock, creation
+// failures, trace, known models and the user's aircraft.
+bool BuildConfig(const Options& o, const std::string& root, sim::SimConfig* config, sim::RunFacts* facts) {
+  config->startSecondsOfDay = *sim::ParseClockText(o.time);
+  config->failCreateRate = o.failCreate;
+  config->seed = o.seed;
+  config->tracePath = Absolute(o.trace);
   if (!o.models.empty()) {
     std::set<std::string> models;
     if (!ReadModels(o.models, &models)) {
       Fail("cannot read the model list " + o.models);
-      return kExitCannotRun;
+      return false;
     }
-    config.knownModels = std::move(models);
+    config->knownModels = std::move(models);
   }
-  sim::RunFacts facts;
-  if (!PlaceUser(o, root, &config.user, &facts.userPlace)) return kExitCannotRun;
+  return PlaceUser(o, root, &config->user, &facts->userPlace);
+}
+
+// Every file the run will write is checked before it starts, and the
+// pictures are made ready.
+bool PrepareOutputs(const Options& o, const sim::SimConfig& config, const std::string& root,
+                    sim::PictureOutput* pictures) {
   const std::string mapPath = Absolute(o.map);
   const std::string htmlPath = Absolute(o.html);
   const std::string outputProblem = sim::CheckOutputPaths(
       {{"the trace file", config.tracePath}, {"the map", mapPath}, {"the replay", htmlPath}});
   if (!outputProblem.empty()) {
     Fail(outputProblem);
-    return kExitCannotRun;
+    return false;
   }
-  sim::PictureOutput pictures;
   std::string pictureProblem;
-  if (!pictures.Prepare(sim::PictureRequest{mapPath, htmlPath, o.closeUp, config.startSecondsOfDay}, root,
-                        o.step, &pictureProblem)) {
+  if (!pictures->Prepare(sim::PictureRequest{mapPath, htmlPath, o.closeUp, config.startSecondsOfDay}, root,
+                         o.step, &pictureProblem)) {
     Fail(pictureProblem);
-    return kExitCannotRun;
+    return false;
   }
-  const double duration = *sim::ParseDurationText(o.duration);
+  return true;
+}
 
-  sim::SimHost host(config);
-  host.BeginFrame(0);
+// Loads the plug-in from the host's working folder and registers it as a
+// simulator does: DLLGetSDKVersion, DLLInit, DLLInitPrivate. Gives the
+// frame callback it installed.
+bool LoadAndRegister(const RunInputs& inputs, sim::SimHost& host, sim::PluginLibrary& library,
+                     sim::RunFacts* facts, sim::PluginCallback* frameTick) {
+  std::error_code failure;
   // The plug-in reads its data files relative to the host's working directory.
-  fs::current_path(root, failure);
+  fs::current_path(inputs.root, failure);
   if (failure) {
-    Fail("cannot change into " + root + ": " + failure.message());
-    return kExitCannotRun;
+    Fail("cannot change into " + inputs.root + ": " + failure.message());
+    return false;
   }
-
-  sim::PluginLibrary library;
   std::string error;
-  if (!library.Load(plugin, &error)) {
+  if (!library.Load(inputs.plugin, &error)) {
     Fail(error);
-    return kExitCannotRun;
+    return false;
   }
   const sim::PluginExports exports = library.Exports();
-  facts.pluginPath = plugin;
-  facts.root = root;
-  facts.sdkVersion = exports.getSdkVersion();
+  facts->pluginPath = inputs.plugin;
+  facts->root = inputs.root;
+  facts->sdkVersion = exports.getSdkVersion();
   // The two host records DLLInit fills: callbacks addressed by slot (byte offset / 4), info by byte offset.
   sim::PluginCallback callbacks[16] = {};
   unsigned char info[1024] = {};
-  facts.initResult = exports.init(callbacks, info);
-  facts.initPrivateResult = exports.initPrivate(host.Table(), host.ReferenceNumber());
-  facts.referenceNumber = exports.getReferenceNumber();
-  facts.pluginName = InfoText(info, 0);
-  const sim::PluginCallback frameTick = callbacks[24 / 4];
-  if (frameTick == nullptr) {
+  facts->initResult = exports.init(callbacks, info);
+  facts->initPrivateResult = exports.initPrivate(host.Table(), host.ReferenceNumber());
+  facts->referenceNumber = exports.getReferenceNumber();
+  facts->pluginName = InfoText(info, 0);
+  *frameTick = callbacks[24 / 4];
+  if (*frameTick == nullptr) {
     Fail("the plug-in installed no frame callback");
-    return kExitCannotRun;
+    return false;
   }
+  return true;
+}
 
+// Frame 1 at the start time, then one frame every step seconds while the
+// clock is before the start plus the duration.
+void RunFrames(const Options& o, double duration, sim::SimHost& host, sim::PluginCallback frameTick,
+               sim::PictureOutput& pictures, sim::RunFacts* facts) {
   int frameCount = 0;
   while (frameCount * o.step < duration) ++frameCount;
   ProgressBar progress(frameCount, sim::StderrIsTerminal());
-  facts.firstClock = host.ClockSeconds();
-  facts.lastClock = facts.firstClock;
+  facts->firstClock = host.ClockSeconds();
+  facts->lastClock = facts->firstClock;
   for (int k = 0; k < frameCount; ++k) {
     if (k > 0) host.Advance(o.step);
     host.BeginFrame(k + 1);
@@ -335,26 +360,36 @@ int Run(const Options& o) {
     progress.Update(k + 1);
   }
   progress.Finish();
-  facts.frames = frameCount;
-  facts.stepSeconds = o.step;
-  facts.lastClock = host.ClockSeconds();
+  facts->frames = frameCount;
+  facts->stepSeconds = o.step;
+  facts->lastClock = host.ClockSeconds();
   const sim::SimObject& user = *host.ObjectByNumber(0);
-  facts.userPosition = user.position;
-  facts.userHeadingDeg = std::fmod(user.orientation.heading * 180.0 / sim::kPi + 360.0, 360.0);
-  facts.userSpeedKnots = user.speed * 3600.0 / sim::kFeetPerArcMinute;
+  facts->userPosition = user.position;
+  facts->userHeadingDeg = std::fmod(user.orientation.heading * 180.0 / sim::kPi + 360.0, 360.0);
+  facts->userSpeedKnots = user.speed * 3600.0 / sim::kFeetPerArcMinute;
   for (const sim::SimObject* object : host.Objects()) {
     if (object->number == 0) continue;
-    facts.objects.push_back(sim::StateOf(*object));
+    facts->objects.push_back(sim::StateOf(*object));
   }
+}
 
-  exports.kill();
-  if (!library.Unload(&error)) facts.unloadProblem = error;
+// DLLKill, the library's unload (its static destruction), then the host's
+// checks of what was left.
+void Unload(sim::PluginLibrary& library, sim::SimHost& host, sim::RunFacts* facts) {
+  library.Exports().kill();
+  std::string error;
+  if (!library.Unload(&error)) facts->unloadProblem = error;
   host.CheckUnload();
   host.FlushTrace();
-  facts.created = host.CreatedCount();
-  facts.destroyed = host.DestroyedCount();
+  facts->created = host.CreatedCount();
+  facts->destroyed = host.DestroyedCount();
+}
 
+// The pictures and the summary; the exit status.
+int Report(const Options& o, const sim::RunFacts& facts, const sim::SimHost& host,
+           sim::PictureOutput& pictures) {
   int status = 0;
+  std::string error;
   if (!pictures.Write(&error)) {
     Fail(error);
     status = kExitCannotRun;
@@ -363,6 +398,26 @@ int Run(const Options& o) {
   if (status == 0 && o.strict && !host.Faults().empty())
     status = sim::FaultExitCode(host.Faults().front().what);
   return status;
+}
+
+int Run(const Options& o) {
+  RunInputs inputs;
+  if (!ResolveInputs(o, &inputs)) return kExitCannotRun;
+  sim::SimConfig config;
+  sim::RunFacts facts;
+  if (!BuildConfig(o, inputs.root, &config, &facts)) return kExitCannotRun;
+  sim::PictureOutput pictures;
+  if (!PrepareOutputs(o, config, inputs.root, &pictures)) return kExitCannotRun;
+  const double duration = *sim::ParseDurationText(o.duration);
+
+  sim::SimHost host(config);
+  host.BeginFrame(0);
+  sim::PluginLibrary library;
+  sim::PluginCallback frameTick = nullptr;
+  if (!LoadAndRegister(inputs, host, library, &facts, &frameTick)) return kExitCannotRun;
+  RunFrames(o, duration, host, frameTick, pictures, &facts);
+  Unload(library, host, &facts);
+  return Report(o, facts, host, pictures);
 }
 
 }  // namespace
