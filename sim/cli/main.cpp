@@ -396,7 +396,7 @@ int Report(const Options& o, const sim::RunFacts& facts, const sim::SimHost& hos
   }
   sim::PrintSummary(stdout, facts, host);
   if (status == 0 && o.strict && !host.Faults().empty())
-    status = sim::FaultExitCode(host.Faults().front().what);
+    status = sim::FaultExitCode(host.Faults().front().kind);
   return status;
 }
 

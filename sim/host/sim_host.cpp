@@ -17,16 +17,6 @@ using namespace wt;
 
 namespace sim {
 
-int FaultExitCode(const std::string& what) {
-  if (what == kFaultUnknownReference) return 10;
-  if (what == kFaultDestroyedReference) return 11;
-  if (what == kFaultDestroyWithoutZeroedWord) return 12;
-  if (what == kFaultUnusedEntry) return 13;
-  if (what == kFaultAliveAtUnload) return 14;
-  if (what == kFaultNonFiniteValue) return 15;
-  return 1;
-}
-
 std::string FormatClock(int32_t secondsOfDay) {
   const int32_t s = ((secondsOfDay % 86400) + 86400) % 86400;
   return ClockText(static_cast<uint32_t>(s));
@@ -51,9 +41,9 @@ struct SimHost::Impl {
   static Impl* current;
 
   struct Lookup {
-    SimObject* object = nullptr;  // set only for a live object
-    int number = -1;              // -1 when the host does not know the reference
-    const char* fault = nullptr;  // what is wrong with the reference
+    SimObject* object = nullptr;     // set only for a live object
+    int number = -1;                 // -1 when the host does not know the reference
+    std::optional<FaultKind> fault;  // what is wrong with the reference
   };
 
   SimHost* owner = nullptr;
@@ -68,7 +58,7 @@ struct SimHost::Impl {
   BlockArena arena;
   int created = 0;  // objects made, numbered 1..created
   std::vector<std::string> messages;
-  std::vector<Fault> faults;
+  FaultLog faults;
   std::mt19937_64 random;
   TraceFile trace;
   bool unloadChecked = false;
@@ -156,39 +146,35 @@ struct SimHost::Impl {
   bool Tracing() const { return trace.IsOpen(); }
   void Emit(const JsonLine& line) { trace.Write(line.Finish()); }
 
-  JsonLine FaultLine(const char* what) const {
+  JsonLine FaultLine(FaultKind kind) const {
     JsonLine line = Line();
-    line.Text("fault", what);
+    line.Text("fault", FaultName(kind));
     return line;
   }
 
-  void AddFault(const char* what, const std::string& detail, const JsonLine& line) {
-    faults.push_back(Fault{frame, WholeClock(), what, detail});
+  void AddFault(FaultKind kind, const std::string& detail, const JsonLine& line) {
+    faults.Add(kind, frame, WholeClock(), detail, config.printFaults);
     if (Tracing()) Emit(line);
-    if (config.printFaults) {
-      std::fprintf(stderr, "wendrel-sim: fault in frame %d at %s: %s: %s\n", frame,
-                   FormatClock(WholeClock()).c_str(), what, detail.c_str());
-    }
   }
 
   void UnusedEntryCalled(std::size_t entry) {
     char detail[96];
     std::snprintf(detail, sizeof detail, "entry %zu (byte offset 0x%zX) is not one the plug-in may call",
                   entry, entry * 4);
-    JsonLine line = FaultLine(kFaultUnusedEntry);
+    JsonLine line = FaultLine(FaultKind::kUnusedEntry);
     line.Int("entry", static_cast<int64_t>(entry));
-    AddFault(kFaultUnusedEntry, detail, line);
+    AddFault(FaultKind::kUnusedEntry, detail, line);
   }
 
   // Reports the fault of a lookup, after the call's own line.
   void ReportReference(const Lookup& lookup, const char* call) {
-    if (lookup.fault == nullptr) return;
-    JsonLine line = FaultLine(lookup.fault);
+    if (!lookup.fault) return;
+    JsonLine line = FaultLine(*lookup.fault);
     line.Text("in", call).Int("object", lookup.number);
     std::string detail = std::string(call) + " with ";
     detail += lookup.number >= 0 ? "object " + std::to_string(lookup.number) + ", destroyed before"
                                  : std::string("a reference that names no object of this host");
-    AddFault(lookup.fault, detail, line);
+    AddFault(*lookup.fault, detail, line);
   }
 
   // A simulator handed a position, attitude or speed that is not a number
@@ -197,10 +183,10 @@ struct SimHost::Impl {
   void CheckFinite(const char* call, int object, std::initializer_list<double> values) {
     for (const double value : values) {
       if (std::isfinite(value)) continue;
-      JsonLine line = FaultLine(kFaultNonFiniteValue);
+      JsonLine line = FaultLine(FaultKind::kNonFiniteValue);
       line.Text("in", call);
       if (object >= 0) line.Int("object", object);
-      AddFault(kFaultNonFiniteValue,
+      AddFault(FaultKind::kNonFiniteValue,
                std::string(call) + " with a value that is not a finite number" +
                    (object >= 0 ? " for object " + std::to_string(object) : std::string()),
                line);
@@ -232,7 +218,7 @@ struct SimHost::Impl {
         at >= kObjectRefOffset ? arena.NumberOf(reinterpret_cast<const void*>(at - kObjectRefOffset))
                                : std::nullopt;
     if (!block) {
-      lookup.fault = kFaultUnknownReference;
+      lookup.fault = FaultKind::kUnknownReference;
       return lookup;
     }
     lookup.number = static_cast<int>(*block) + 1;
@@ -240,19 +226,19 @@ struct SimHost::Impl {
     if (found != objects.end()) {
       lookup.object = found->second.get();
     } else {
-      lookup.fault = kFaultDestroyedReference;
+      lookup.fault = FaultKind::kDestroyedReference;
     }
     return lookup;
   }
 
   Lookup Resolve(ObjectRef reference) const {
-    if (reference == nullptr) return Lookup{nullptr, -1, kFaultUnknownReference};
+    if (reference == nullptr) return Lookup{nullptr, -1, FaultKind::kUnknownReference};
     Lookup lookup = ResolveBlockReference(reference);
     if (lookup.number >= 0) return lookup;
     // Inside the blocks' space but not a block: nothing there may be read.
     if (arena.Contains(reference)) return lookup;
     if (std::memcmp(reference, kUserRecord, sizeof kUserRecord) == 0) {
-      return Lookup{objects.at(0).get(), 0, nullptr};
+      return Lookup{objects.at(0).get(), 0, std::nullopt};
     }
     return lookup;
   }
@@ -309,8 +295,8 @@ struct SimHost::Impl {
         block != nullptr
             ? reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(block) + kObjectRefOffset)
             : nullptr;
-    Lookup lookup =
-        reference != nullptr ? ResolveBlockReference(reference) : Lookup{nullptr, -1, kFaultUnknownReference};
+    Lookup lookup = reference != nullptr ? ResolveBlockReference(reference)
+                                         : Lookup{nullptr, -1, FaultKind::kUnknownReference};
     if (Tracing()) {
       JsonLine line = CallLine("HostDestroyObject");
       line.Int("object", lookup.number);
@@ -322,10 +308,10 @@ struct SimHost::Impl {
     uint32_t firstWord = 0;
     std::memcpy(&firstWord, object->block, sizeof firstWord);
     if (firstWord != 0) {
-      JsonLine fault = FaultLine(kFaultDestroyWithoutZeroedWord);
+      JsonLine fault = FaultLine(FaultKind::kDestroyWithoutZeroedWord);
       fault.Int("object", object->number).Int("word", firstWord);
       AddFault(
-          kFaultDestroyWithoutZeroedWord,
+          FaultKind::kDestroyWithoutZeroedWord,
           "object " + std::to_string(object->number) + " handed back with the block's first word not zeroed",
           fault);
     }
@@ -339,9 +325,9 @@ struct SimHost::Impl {
     unloadChecked = true;
     for (const auto& [number, object] : objects) {
       if (number == 0) continue;
-      JsonLine line = FaultLine(kFaultAliveAtUnload);
+      JsonLine line = FaultLine(FaultKind::kAliveAtUnload);
       line.Int("object", object->number).Text("model", object->model);
-      AddFault(kFaultAliveAtUnload,
+      AddFault(FaultKind::kAliveAtUnload,
                "object " + std::to_string(object->number) + " (" + object->model + ") never destroyed", line);
     }
     trace.Flush();
@@ -650,13 +636,10 @@ bool SimHost::WasDestroyed(int number) const {
 std::size_t SimHost::BlockBytesHeld() const { return impl_->arena.ResidentBytes(); }
 
 const std::vector<std::string>& SimHost::Messages() const { return impl_->messages; }
-const std::vector<Fault>& SimHost::Faults() const { return impl_->faults; }
+const std::vector<Fault>& SimHost::Faults() const { return impl_->faults.Faults(); }
+int SimHost::FaultCount(FaultKind kind) const { return impl_->faults.Count(kind); }
 
-int SimHost::FaultCount(const std::string& what) const {
-  int count = 0;
-  for (const Fault& fault : impl_->faults) count += fault.what == what ? 1 : 0;
-  return count;
-}
+int SimHost::FaultCount(const std::string& what) const { return impl_->faults.Count(what); }
 
 int SimHost::RefusedUnknownModel() const { return impl_->refusedUnknownModel; }
 int SimHost::RefusedInjected() const { return impl_->refusedInjected; }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/host_types.h"
+#include "sim/host/fault_log.h"
 #include "sim/host/part_table.h"
 #include "sim/host/service_table.h"
 
@@ -60,27 +61,8 @@ struct SimObject {
   unsigned char* block = nullptr;  // 8-byte header + 12-byte record; the reference is block + 8
 };
 
-// The kinds of fault the host reports (Fault::what).
-inline constexpr const char* kFaultUnknownReference = "unknown-reference";      // not an object of this host
-inline constexpr const char* kFaultDestroyedReference = "destroyed-reference";  // an object already destroyed
-inline constexpr const char* kFaultDestroyWithoutZeroedWord = "destroy-without-zeroed-word";
-inline constexpr const char* kFaultUnusedEntry = "unused-entry";  // an entry the plug-in must not call
-inline constexpr const char* kFaultAliveAtUnload = "alive-at-unload";
-// A position, orientation, speed or vector with a number that is not finite.
-inline constexpr const char* kFaultNonFiniteValue = "non-finite-value";
-
-// The exit status wendrel-sim --strict gives for a fault of this kind (10..15), 1 for an unknown kind.
-int FaultExitCode(const std::string& what);
-
 // Seconds of the day as HH:MM:SS.
 std::string FormatClock(int32_t secondsOfDay);
-
-struct Fault {
-  int frame = 0;
-  int32_t clock = 0;
-  std::string what;  // one of the kFault... kinds
-  std::string detail;
-};
 
 class SimHost {
  public:
@@ -130,6 +112,7 @@ class SimHost {
   const std::vector<std::string>& Messages() const;
   const std::vector<Fault>& Faults() const;
   int FaultCount(const std::string& what) const;
+  int FaultCount(FaultKind kind) const;
   // HostCreateObject calls refused: the model title is not known, or the failure was injected.
   int RefusedUnknownModel() const;
   int RefusedInjected() const;
