@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "diag/clock_text.h"
-#include "sim/host/block_arena.h"
+#include "sim/host/object_registry.h"
 #include "sim/host/sphere.h"
 #include "sim/host/trace_writer.h"
 
@@ -25,13 +25,6 @@ std::string FormatClock(int32_t secondsOfDay) {
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
-constexpr std::size_t kBlockBytes = kObjectRefOffset + sizeof(HostObjectRecord);
-static_assert(kBlockBytes <= BlockArena::kSlotBytes);
-// First word of a live object's block; the plug-in zeroes it before destruction.
-constexpr uint32_t kLiveBlockWord = 0x4A424F57;
-// What HostGetUserObject writes: the user's aircraft is recognised by it.
-constexpr unsigned char kUserRecord[sizeof(HostObjectRecord)] = {'W', 'S', 'I', 'M', '-', 'U',
-                                                                 'S', 'E', 'R', 0,   0,   0};
 
 std::string TextOrEmpty(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
 
@@ -40,23 +33,14 @@ std::string TextOrEmpty(const char* text) { return text != nullptr ? std::string
 struct SimHost::Impl {
   static Impl* current;
 
-  struct Lookup {
-    SimObject* object = nullptr;     // set only for a live object
-    int number = -1;                 // -1 when the host does not know the reference
-    std::optional<FaultKind> fault;  // what is wrong with the reference
-  };
+  using Lookup = ObjectRegistry::Lookup;
 
   SimHost* owner = nullptr;
   SimConfig config;
   std::array<ServiceEntry, kServiceTableEntries> table{};
   double clock = 0.0;  // seconds of the day
   int frame = 0;
-  // The live objects by number: 0 the user's aircraft, then those created
-  // and not yet destroyed. A destroyed object is gone; its block's address
-  // stays known to the arena, so a reference to it is still recognised.
-  std::map<int, std::unique_ptr<SimObject>> objects;
-  BlockArena arena;
-  int created = 0;  // objects made, numbered 1..created
+  ObjectRegistry registry;  // the user's aircraft and the live objects
   std::vector<std::string> messages;
   FaultLog faults;
   std::mt19937_64 random;
@@ -68,17 +52,12 @@ struct SimHost::Impl {
   Impl(SimHost* host, SimConfig cfg) : owner(host), config(std::move(cfg)), random(config.seed) {
     clock = std::fmod(static_cast<double>(config.startSecondsOfDay), kSecondsPerDay);
     if (clock < 0.0) clock += kSecondsPerDay;
-    auto user = std::make_unique<SimObject>();
-    user->number = 0;
-    user->model = "user";
-    user->activated = true;
-    objects.emplace(0, std::move(user));
     PlaceUser(config.user);
     FillTable();
   }
 
   void PlaceUser(const UserAircraft& place) {
-    SimObject& user = *objects.at(0);
+    SimObject& user = registry.User();
     user.position.latitude = place.latitudeDeg * 3600.0;
     user.position.longitude = NormalizedLongitude(place.longitudeDeg * 3600.0);
     user.position.altitude = place.altitudeFt;
@@ -209,39 +188,7 @@ struct SimHost::Impl {
 
   // --- objects -----------------------------------------------------------
 
-  // The object whose block holds reference, found by the block's address
-  // alone: a destroyed object's block is never read again.
-  Lookup ResolveBlockReference(const void* reference) const {
-    Lookup lookup;
-    const auto at = reinterpret_cast<uintptr_t>(reference);
-    const std::optional<std::size_t> block =
-        at >= kObjectRefOffset ? arena.NumberOf(reinterpret_cast<const void*>(at - kObjectRefOffset))
-                               : std::nullopt;
-    if (!block) {
-      lookup.fault = FaultKind::kUnknownReference;
-      return lookup;
-    }
-    lookup.number = static_cast<int>(*block) + 1;
-    const auto found = objects.find(lookup.number);
-    if (found != objects.end()) {
-      lookup.object = found->second.get();
-    } else {
-      lookup.fault = FaultKind::kDestroyedReference;
-    }
-    return lookup;
-  }
-
-  Lookup Resolve(ObjectRef reference) const {
-    if (reference == nullptr) return Lookup{nullptr, -1, FaultKind::kUnknownReference};
-    Lookup lookup = ResolveBlockReference(reference);
-    if (lookup.number >= 0) return lookup;
-    // Inside the blocks' space but not a block: nothing there may be read.
-    if (arena.Contains(reference)) return lookup;
-    if (std::memcmp(reference, kUserRecord, sizeof kUserRecord) == 0) {
-      return Lookup{objects.at(0).get(), 0, std::nullopt};
-    }
-    return lookup;
-  }
+  Lookup Resolve(ObjectRef reference) const { return registry.Resolve(reference); }
 
   bool DrawCreationFailure() {
     if (config.failCreateRate <= 0.0) return false;
@@ -271,32 +218,18 @@ struct SimHost::Impl {
       emit(std::nullopt);
       return nullptr;
     }
-    unsigned char* block = arena.Allocate();
-    if (block == nullptr) {
+    const SimObject* object = registry.Create(model);
+    if (object == nullptr) {
       // No address space left for a block: the creation fails as a refused one does.
       emit(std::nullopt);
       return nullptr;
     }
-    std::memcpy(block, &kLiveBlockWord, sizeof kLiveBlockWord);
-    auto object = std::make_unique<SimObject>();
-    object->number = ++created;
-    object->model = model;
-    object->block = block;
-    const int32_t number = object->number;
-    std::memcpy(block + kObjectRefOffset, &number, sizeof number);
-    objects.emplace(number, std::move(object));
-    unsigned char* result = block;
-    emit(number);
-    return result;
+    emit(object->number);
+    return object->block;
   }
 
   void Destroy(void* block) {
-    const void* reference =
-        block != nullptr
-            ? reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(block) + kObjectRefOffset)
-            : nullptr;
-    Lookup lookup = reference != nullptr ? ResolveBlockReference(reference)
-                                         : Lookup{nullptr, -1, FaultKind::kUnknownReference};
+    const Lookup lookup = registry.ResolveBlock(block);
     if (Tracing()) {
       JsonLine line = CallLine("HostDestroyObject");
       line.Int("object", lookup.number);
@@ -315,15 +248,13 @@ struct SimHost::Impl {
           "object " + std::to_string(object->number) + " handed back with the block's first word not zeroed",
           fault);
     }
-    const int number = object->number;
-    arena.Release(static_cast<std::size_t>(number - 1));
-    objects.erase(number);
+    registry.Destroy(*object);
   }
 
   void CheckUnload() {
     if (unloadChecked) return;
     unloadChecked = true;
-    for (const auto& [number, object] : objects) {
+    for (const auto& [number, object] : registry.Live()) {
       if (number == 0) continue;
       JsonLine line = FaultLine(FaultKind::kAliveAtUnload);
       line.Int("object", object->number).Text("model", object->model);
@@ -334,7 +265,7 @@ struct SimHost::Impl {
   }
 
   void Advance(double step) {
-    for (const auto& [number, object] : objects) {
+    for (const auto& [number, object] : registry.Live()) {
       if (object->speed == 0.0f) continue;
       object->position = MoveAlongOrientation(object->position, object->orientation, object->speed, step);
     }
@@ -360,7 +291,7 @@ struct SimHost::Impl {
 
   static void WT_CALL GetUserObject(HostObjectRecord* record) {
     if (current == nullptr) return;
-    if (record != nullptr) std::memcpy(record->bytes, kUserRecord, sizeof kUserRecord);
+    if (record != nullptr) std::memcpy(record->bytes, ObjectRegistry::UserRecord(), sizeof record->bytes);
     if (!current->Tracing()) return;
     JsonLine line = current->CallLine("HostGetUserObject");
     line.Int("object", 0);
@@ -617,23 +548,23 @@ void SimHost::CheckUnload() { impl_->CheckUnload(); }
 
 const std::vector<SimObject*> SimHost::Objects() const {
   std::vector<SimObject*> result;
-  result.reserve(impl_->objects.size());
-  for (const auto& [number, object] : impl_->objects) result.push_back(object.get());
+  result.reserve(impl_->registry.Live().size());
+  for (const auto& [number, object] : impl_->registry.Live()) result.push_back(object.get());
   return result;
 }
 
 const SimObject* SimHost::ObjectByNumber(int number) const {
-  const auto found = impl_->objects.find(number);
-  return found != impl_->objects.end() ? found->second.get() : nullptr;
+  const auto found = impl_->registry.Live().find(number);
+  return found != impl_->registry.Live().end() ? found->second.get() : nullptr;
 }
 
-int SimHost::CreatedCount() const { return impl_->created; }
-int SimHost::LiveCount() const { return static_cast<int>(impl_->objects.size()) - 1; }
+int SimHost::CreatedCount() const { return impl_->registry.Created(); }
+int SimHost::LiveCount() const { return static_cast<int>(impl_->registry.Live().size()) - 1; }
 int SimHost::DestroyedCount() const { return CreatedCount() - LiveCount(); }
 bool SimHost::WasDestroyed(int number) const {
-  return number >= 1 && number <= impl_->created && ObjectByNumber(number) == nullptr;
+  return number >= 1 && number <= impl_->registry.Created() && ObjectByNumber(number) == nullptr;
 }
-std::size_t SimHost::BlockBytesHeld() const { return impl_->arena.ResidentBytes(); }
+std::size_t SimHost::BlockBytesHeld() const { return impl_->registry.BlockBytesHeld(); }
 
 const std::vector<std::string>& SimHost::Messages() const { return impl_->messages; }
 const std::vector<Fault>& SimHost::Faults() const { return impl_->faults.Faults(); }
