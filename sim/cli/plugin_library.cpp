@@ -4,14 +4,7 @@
 #include <filesystem>
 
 #if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <io.h>
-#include <windows.h>
+#include "tools/platform/windows_api.h"
 #else
 #include <dlfcn.h>
 #include <unistd.h>

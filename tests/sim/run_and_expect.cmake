@@ -1,6 +1,8 @@
-# cmake -DEXPECT_STATUS=nonzero|<n> -DEXPECT_OUTPUT=<regex> [-DREJECT_OUTPUT=<regex>] -P run_and_expect.cmake -- PROGRAM ARG...
+# cmake -DEXPECT_STATUS=nonzero|<n> [-DEXPECT_OUTPUT=<regex>] [-DREJECT_OUTPUT=<regex>]
+#       [-DFILE=<path> -DEXPECT_CONTENT=<regex>] -P run_and_expect.cmake -- PROGRAM ARG...
 # Runs the program and checks its exit status and what it printed (stdout and stderr together);
-# with REJECT_OUTPUT, that the output does not match that.
+# with REJECT_OUTPUT, that the output does not match that; with FILE, that the program wrote
+# that file (removed before the run) and its content matches EXPECT_CONTENT.
 set(command "")
 set(collect OFF)
 math(EXPR last "${CMAKE_ARGC} - 1")
@@ -11,6 +13,9 @@ foreach(i RANGE ${last})
     set(collect ON)
   endif()
 endforeach()
+if(DEFINED FILE)
+  file(REMOVE "${FILE}")
+endif()
 execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(all "${out}${err}")
 if(EXPECT_STATUS STREQUAL "nonzero")
@@ -20,10 +25,19 @@ if(EXPECT_STATUS STREQUAL "nonzero")
 elseif(NOT status EQUAL EXPECT_STATUS)
   message(FATAL_ERROR "expected status ${EXPECT_STATUS}, got ${status}:\n${all}")
 endif()
-if(NOT all MATCHES "${EXPECT_OUTPUT}")
+if(DEFINED EXPECT_OUTPUT AND NOT all MATCHES "${EXPECT_OUTPUT}")
   message(FATAL_ERROR "output does not match '${EXPECT_OUTPUT}':\n${all}")
 endif()
 if(DEFINED REJECT_OUTPUT AND all MATCHES "${REJECT_OUTPUT}")
   message(FATAL_ERROR "output matches '${REJECT_OUTPUT}':\n${all}")
 endif()
-message(STATUS "status ${status}, output matches '${EXPECT_OUTPUT}'")
+if(DEFINED FILE)
+  if(NOT EXISTS "${FILE}")
+    message(FATAL_ERROR "${FILE} was not written:\n${all}")
+  endif()
+  file(READ "${FILE}" content)
+  if(NOT content MATCHES "${EXPECT_CONTENT}")
+    message(FATAL_ERROR "${FILE} does not match '${EXPECT_CONTENT}'")
+  endif()
+endif()
+message(STATUS "status ${status}, output and files as expected")

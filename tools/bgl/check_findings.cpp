@@ -151,20 +151,31 @@ class Checker {
         shown + ", and nothing from that point on is loaded (records before it are used)");
   }
 
+  // A cursor over the file at the section's first record, as its header
+  // names it; nothing when the header or its pointer is cut short.
+  static std::optional<ByteCursor> AtFirstRecord(const std::vector<uint8_t>& bytes,
+                                                 const SectionDescriptor& section,
+                                                 uint32_t sectionHeaderBytes) {
+    ByteCursor cursor(bytes.data(), bytes.size());
+    cursor.Seek(section.headerPosition);
+    auto header = cursor.Take(sectionHeaderBytes);
+    if (!header) return std::nullopt;
+    header->Skip(4);
+    auto first = header->ReadU32();
+    if (!first) return std::nullopt;
+    cursor.Seek(*first);
+    return cursor;
+  }
+
   // Walks the records of a section the way the reader's stream moves through
   // them (head plus whole sub-records; a remainder is left in the stream) and
   // reports the first record whose size leaves one.
   void CheckSection(const std::vector<uint8_t>& bytes, const SectionDescriptor& section,
                     uint32_t sectionHeaderBytes, uint32_t recordsRead, uint32_t headBytes, uint32_t subBytes,
                     const char* file, const char* sectionName, const char* subName) {
-    ByteCursor cursor(bytes.data(), bytes.size());
-    cursor.Seek(section.headerPosition);
-    auto header = cursor.Take(sectionHeaderBytes);
-    if (!header) return;
-    header->Skip(4);
-    auto first = header->ReadU32();
-    if (!first) return;
-    cursor.Seek(*first);
+    std::optional<ByteCursor> records = AtFirstRecord(bytes, section, sectionHeaderBytes);
+    if (!records) return;
+    ByteCursor& cursor = *records;
     for (uint32_t i = 0; i < recordsRead && i < section.recordCount; ++i) {
       const uint64_t at = cursor.Position();
       auto size = cursor.ReadU32();
@@ -208,14 +219,9 @@ class Checker {
   // sets it on positioning legs), per flight plan record in file order.
   void ReadPositioningMarks(const std::vector<uint8_t>& bytes, const SectionDescriptor& section,
                             uint32_t recordsRead) {
-    ByteCursor cursor(bytes.data(), bytes.size());
-    cursor.Seek(section.headerPosition);
-    auto header = cursor.Take(kTrafficSectionHeaderBytes);
-    if (!header) return;
-    header->Skip(4);
-    auto first = header->ReadU32();
-    if (!first) return;
-    cursor.Seek(*first);
+    std::optional<ByteCursor> records = AtFirstRecord(bytes, section, kTrafficSectionHeaderBytes);
+    if (!records) return;
+    ByteCursor& cursor = *records;
     for (uint32_t i = 0; i < recordsRead && i < section.recordCount; ++i) {
       const uint64_t at = cursor.Position();
       auto size = cursor.ReadU32();

@@ -5,16 +5,9 @@
 #include <vector>
 
 #if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <process.h>
-#include <windows.h>
-
 #include <bitset>
+
+#include "tools/platform/windows_api.h"
 #else
 #include <sched.h>
 

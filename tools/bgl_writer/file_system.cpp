@@ -7,15 +7,7 @@
 #include <cstring>
 
 #if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <io.h>
-#include <process.h>
-#include <windows.h>
+#include "tools/platform/windows_api.h"
 #else
 #include <unistd.h>
 #endif
