@@ -52,7 +52,7 @@ AirportPlace PlaceOf(const AirportRecord& airport) {
 
 struct LoadedSchedule {
   TrafficLists lists;
-  int status = kLoadNotOpened;
+  LoadStatus status = kLoadNotOpened;
 };
 
 // Reads the schedule file with the plug-in's own reader; its messages stay held.

@@ -39,7 +39,7 @@ struct ReadFailure {
 };
 
 struct LoadReport {
-  int status = kLoadOk;
+  LoadStatus status = kLoadOk;
   uint64_t fileSize = 0;   // bytes in the file (0 when it did not open)
   bool indexRead = false;  // index below holds what the file declares
   SectionIndex index{};

@@ -24,12 +24,12 @@ OpenedFile::~OpenedFile() {
   if (stream_ != nullptr) std::fclose(stream_);
 }
 
-int FailUnknownSize(LoadReport& report) {
+LoadStatus FailUnknownSize(LoadReport& report) {
   report.Fail(DataSection::kFileHeader, -1, -1, 0, "the file's size cannot be told");
   return kLoadReadError;
 }
 
-int CheckFileSize(uint64_t size, LoadReport& report) {
+LoadStatus CheckFileSize(uint64_t size, LoadReport& report) {
   if (size <= kMaxDataFileBytes) return kLoadOk;
   report.Fail(DataSection::kFileHeader, -1, -1, 0,
               "the file has " + std::to_string(size) + " bytes, more than the " +

@@ -31,9 +31,9 @@ class OpenedFile {
 };
 
 // Records a file whose size cannot be told as a read error at its start.
-int FailUnknownSize(LoadReport& report);
+LoadStatus FailUnknownSize(LoadReport& report);
 // Checks the size of an opened file: kLoadOk when its 32-bit positions can
 // address all of it (kMaxDataFileBytes), else a read error at its start.
-int CheckFileSize(uint64_t size, LoadReport& report);
+LoadStatus CheckFileSize(uint64_t size, LoadReport& report);
 
 }  // namespace wt

@@ -26,8 +26,8 @@ std::string ShortRead(uint64_t wanted, uint64_t left) {
 
 }  // namespace
 
-int ReadHeaderAndIndex(ByteSource& file, SectionIndex& index, LoadReport* report) {
-  int status = kLoadOk;
+LoadStatus ReadHeaderAndIndex(ByteSource& file, SectionIndex& index, LoadReport* report) {
+  LoadStatus status = kLoadOk;
   const uint64_t headerAt = file.Position();
   const uint64_t headerLeft = file.Remaining();
   if (!file.Skip(kFileHeaderBytes)) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/file_format.h"
+#include "data/load_status.h"
 
 namespace wt {
 
@@ -36,6 +37,6 @@ struct SectionIndex {
 // position, which is the start of the file. Both reads are attempted; either
 // one falling short gives kLoadReadError, otherwise kLoadOk. When report is
 // given, a failure is recorded there and a complete index is copied into it.
-int ReadHeaderAndIndex(ByteSource& file, SectionIndex& index, LoadReport* report = nullptr);
+LoadStatus ReadHeaderAndIndex(ByteSource& file, SectionIndex& index, LoadReport* report = nullptr);
 
 }  // namespace wt

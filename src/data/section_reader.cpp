@@ -9,7 +9,7 @@ void SectionReader::FailShortRead(uint64_t offset, uint64_t wanted, uint64_t lef
   Fail(offset, "short read: " + std::to_string(wanted) + " bytes wanted, " + std::to_string(left) + " left");
 }
 
-int SectionReader::Fail(uint64_t offset, std::string reason) {
+LoadStatus SectionReader::Fail(uint64_t offset, std::string reason) {
   if (report_ != nullptr) report_->Fail(section_, record_, subRecord_, offset, std::move(reason));
   return kLoadReadError;
 }

@@ -41,8 +41,8 @@ class SectionReader {
   }
 
   // Records a failure of the current record at offset; returns kLoadReadError.
-  int Fail(uint64_t offset, std::string reason);
-  int FailOutOfMemory() { return Fail(file_.Position(), "out of memory"); }
+  LoadStatus Fail(uint64_t offset, std::string reason);
+  LoadStatus FailOutOfMemory() { return Fail(file_.Position(), "out of memory"); }
   void FailShortRead(uint64_t offset, uint64_t wanted, uint64_t left);
 
   // Seeks to the section header of descriptor, reads its headerBytes and seeks
@@ -68,8 +68,8 @@ class SectionReader {
 // and those are taken as a few large pieces rather than one by one; a
 // sub-record the file ends inside fails as its own read would.
 template <typename SubRecord, typename Decode>
-int ReadSubRecords(SectionReader& reader, RecordStorage& storage, uint32_t count, uint32_t subBytes,
-                   const SubRecord*& first, uint32_t& read, Decode decode) {
+LoadStatus ReadSubRecords(SectionReader& reader, RecordStorage& storage, uint32_t count, uint32_t subBytes,
+                          const SubRecord*& first, uint32_t& read, Decode decode) {
   constexpr uint32_t kPieceBytes = 64 * 1024;
   first = nullptr;
   read = 0;

@@ -43,7 +43,7 @@ TaxiNode DecodeNode(ByteCursor& bytes) {
   return node;
 }
 
-int ReadTaxiPathRecord(SectionReader& reader, TrafficLists& lists) {
+LoadStatus ReadTaxiPathRecord(SectionReader& reader, TrafficLists& lists) {
   const uint64_t headAt = reader.File().Position();
   auto head = reader.Take(kTaxiPathHeadBytes);
   if (!head) return kLoadReadError;
@@ -66,19 +66,19 @@ int ReadTaxiPathRecord(SectionReader& reader, TrafficLists& lists) {
   // Nodes are read one by one: a size beyond the file ends in a short read.
   const uint32_t nodeCount = (size - kTaxiPathHeadBytes) / kTaxiNodeBytes;
   TaxiPath& kept = lists.taxiPaths.back();
-  const int status = ReadSubRecords(reader, lists.storage, nodeCount, kTaxiNodeBytes, kept.nodes,
-                                    kept.nodeCount, DecodeNode);
+  const LoadStatus status = ReadSubRecords(reader, lists.storage, nodeCount, kTaxiNodeBytes, kept.nodes,
+                                           kept.nodeCount, DecodeNode);
   kept.outOfRange = TaxiPathInRange(kept) ? 0 : 1;
   return status;
 }
 
-int ReadTaxiPathSection(SectionReader& reader, const SectionIndex& index, TrafficLists& lists,
-                        LoadReport* report, std::FILE* progress) {
+LoadStatus ReadTaxiPathSection(SectionReader& reader, const SectionIndex& index, TrafficLists& lists,
+                               LoadReport* report, std::FILE* progress) {
   auto count = reader.OpenSection(index.taxiPaths, kTaxiSectionHeaderBytes);
   if (!count) return kLoadReadError;
   lists.storage.Reserve(lists.taxiPaths,
                         lists.taxiPaths.size() + reader.RecordsThatFit(*count, kTaxiPathHeadBytes));
-  int status = kLoadOk;
+  LoadStatus status = kLoadOk;
   for (uint32_t i = 0; i < *count && status == kLoadOk; ++i) {
     if (i % 33 == 0) Progress(progress, i);
     reader.AtRecord(i);
@@ -94,8 +94,8 @@ int ReadTaxiPathSection(SectionReader& reader, const SectionIndex& index, Traffi
   return status;
 }
 
-int ReadTaxiFile(const std::string& path, TrafficLists& lists, const std::string& workingDir,
-                 LoadReport& report) {
+LoadStatus ReadTaxiFile(const std::string& path, TrafficLists& lists, const std::string& workingDir,
+                        LoadReport& report) {
   try {
     const OpenedFile file(path);
     if (!file.Opened()) {
@@ -115,11 +115,11 @@ int ReadTaxiFile(const std::string& path, TrafficLists& lists, const std::string
 
 }  // namespace
 
-int ReadTaxiPaths(ByteSource& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report,
-                  std::FILE* progress) {
+LoadStatus ReadTaxiPaths(ByteSource& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report,
+                         std::FILE* progress) {
   if (progress != nullptr) std::fputs("Extracting TaxiPath database now...\n", progress);
   SectionReader reader(file, report, DataSection::kTaxiPaths);
-  int status = kLoadOk;
+  LoadStatus status = kLoadOk;
   try {
     status = ReadTaxiPathSection(reader, index, lists, report, progress);
   } catch (const std::bad_alloc&) {
@@ -129,25 +129,25 @@ int ReadTaxiPaths(ByteSource& file, const SectionIndex& index, TrafficLists& lis
   return status;
 }
 
-int ReadTaxiData(ByteSource& file, TrafficLists& lists, LoadReport* report, std::FILE* progress) {
+LoadStatus ReadTaxiData(ByteSource& file, TrafficLists& lists, LoadReport* report, std::FILE* progress) {
   SectionIndex index{};
-  int status = ReadHeaderAndIndex(file, index, report);
+  LoadStatus status = ReadHeaderAndIndex(file, index, report);
   if (status == kLoadOk) status = ReadTaxiPaths(file, index, lists, report, progress);
   if (report) report->status = status;
   return status;
 }
 
-int ReadTaxiData(ByteCursor bytes, TrafficLists& lists, LoadReport* report, std::FILE* progress) {
+LoadStatus ReadTaxiData(ByteCursor bytes, TrafficLists& lists, LoadReport* report, std::FILE* progress) {
   ByteSource file(bytes.Data(), bytes.Size());
   return ReadTaxiData(file, lists, report, progress);
 }
 
-int LoadTaxiFile(const std::string& path, TrafficLists& lists, HostServices& host,
-                 const std::string& workingDir, LoadReport* report) {
+LoadStatus LoadTaxiFile(const std::string& path, TrafficLists& lists, HostServices& host,
+                        const std::string& workingDir, LoadReport* report) {
   LoadReport local;
   LoadReport& out = report != nullptr ? *report : local;
   out = LoadReport{};
-  const int status = ReadTaxiFile(path, lists, workingDir, out);
+  const LoadStatus status = ReadTaxiFile(path, lists, workingDir, out);
   out.status = status;
   try {
     if (status != kLoadOk) host.HostShowMessage(kTaxiFileMessage, HostServices::kMessageArgument);

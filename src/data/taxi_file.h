@@ -18,21 +18,21 @@ class HostServices;
 // Reads the taxi path file into lists.taxiPaths. When the file does not open,
 // "__DDEBUG_TP.txt" is written in workingDir. Returns a load status. When
 // report is given it receives the status, the index and the first failed read.
-int LoadTaxiFile(const std::string& path, TrafficLists& lists, HostServices& host,
-                 const std::string& workingDir, LoadReport* report = nullptr);
+LoadStatus LoadTaxiFile(const std::string& path, TrafficLists& lists, HostServices& host,
+                        const std::string& workingDir, LoadReport* report = nullptr);
 
 // The taxi path section, appended to lists.taxiPaths; kLoadOk or
 // kLoadReadError. Progress text goes to progress (standard output for the
 // plug-in; null writes none).
-int ReadTaxiPaths(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
-                  LoadReport* report = nullptr, std::FILE* progress = stdout);
+LoadStatus ReadTaxiPaths(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
+                         LoadReport* report = nullptr, std::FILE* progress = stdout);
 
 // The whole taxi path file: header and index, then the taxi path section. No
 // message is shown and no error file written. The second form reads bytes
 // already in memory.
-int ReadTaxiData(ByteSource& file, TrafficLists& lists, LoadReport* report = nullptr,
-                 std::FILE* progress = stdout);
-int ReadTaxiData(ByteCursor bytes, TrafficLists& lists, LoadReport* report = nullptr,
-                 std::FILE* progress = stdout);
+LoadStatus ReadTaxiData(ByteSource& file, TrafficLists& lists, LoadReport* report = nullptr,
+                        std::FILE* progress = stdout);
+LoadStatus ReadTaxiData(ByteCursor bytes, TrafficLists& lists, LoadReport* report = nullptr,
+                        std::FILE* progress = stdout);
 
 }  // namespace wt

@@ -13,7 +13,7 @@ namespace {
 
 // Opens and reads the file; nothing escapes, as the load runs inside the
 // library's static construction.
-int ReadTrafficFile(const std::string& path, TrafficLists& lists, LoadReport& report) {
+LoadStatus ReadTrafficFile(const std::string& path, TrafficLists& lists, LoadReport& report) {
   try {
     const OpenedFile file(path);
     if (!file.Opened()) return kLoadNotOpened;
@@ -30,11 +30,12 @@ int ReadTrafficFile(const std::string& path, TrafficLists& lists, LoadReport& re
 
 }  // namespace
 
-int LoadTrafficFile(const std::string& path, TrafficLists& lists, HostServices& host, LoadReport* report) {
+LoadStatus LoadTrafficFile(const std::string& path, TrafficLists& lists, HostServices& host,
+                           LoadReport* report) {
   LoadReport local;
   LoadReport& out = report != nullptr ? *report : local;
   out = LoadReport{};
-  const int status = ReadTrafficFile(path, lists, out);
+  const LoadStatus status = ReadTrafficFile(path, lists, out);
   out.status = status;
   try {
     // A file that did not open shows the message at the open and again at the end.

@@ -68,8 +68,8 @@ AirportRecord MakeAirport(const RawAirport& raw) {
 
 // The airport section is one block of count fixed-size records, sorted by code
 // before the records are made.
-int ReadAirportSection(SectionReader& reader, const SectionIndex& index, TrafficLists& lists,
-                       LoadReport* report) {
+LoadStatus ReadAirportSection(SectionReader& reader, const SectionIndex& index, TrafficLists& lists,
+                              LoadReport* report) {
   auto count = reader.OpenSection(index.airports, kTrafficSectionHeaderBytes);
   if (!count) return kLoadReadError;
   ByteSource& file = reader.File();
@@ -105,7 +105,7 @@ std::optional<std::size_t> TitleLength(const ByteCursor& title, std::size_t titl
   return std::nullopt;
 }
 
-int ReadAircraftRecord(SectionReader& reader, TrafficLists& lists) {
+LoadStatus ReadAircraftRecord(SectionReader& reader, TrafficLists& lists) {
   const uint64_t headAt = reader.File().Position();
   auto head = reader.Take(kAircraftHeadBytes);
   if (!head) return kLoadReadError;
@@ -147,7 +147,7 @@ FlightLeg DecodeLeg(ByteCursor& bytes) {
   return leg;
 }
 
-int ReadFlightPlanRecord(SectionReader& reader, TrafficLists& lists) {
+LoadStatus ReadFlightPlanRecord(SectionReader& reader, TrafficLists& lists) {
   const uint64_t headAt = reader.File().Position();
   auto head = reader.Take(kFlightPlanHeadBytes);
   if (!head) return kLoadReadError;
@@ -179,7 +179,7 @@ CellEntry DecodeEntry(ByteCursor& bytes) {
   return entry;
 }
 
-int ReadCellScheduleRecord(SectionReader& reader, TrafficLists& lists) {
+LoadStatus ReadCellScheduleRecord(SectionReader& reader, TrafficLists& lists) {
   const uint64_t headAt = reader.File().Position();
   auto head = reader.Take(kCellScheduleHeadBytes);
   if (!head) return kLoadReadError;
@@ -201,15 +201,16 @@ int ReadCellScheduleRecord(SectionReader& reader, TrafficLists& lists) {
 // Reads count records of a section into records with readRecord, counting
 // the records kept; room is reserved first for as many as the bytes left can hold.
 template <typename Record, typename ReadRecord>
-int ReadRecords(SectionReader& reader, const SectionDescriptor& descriptor, std::vector<Record>& records,
-                RecordStorage& storage, uint32_t minRecordBytes, uint32_t* kept, ReadRecord readRecord) {
+LoadStatus ReadRecords(SectionReader& reader, const SectionDescriptor& descriptor,
+                       std::vector<Record>& records, RecordStorage& storage, uint32_t minRecordBytes,
+                       uint32_t* kept, ReadRecord readRecord) {
   auto count = reader.OpenSection(descriptor, kTrafficSectionHeaderBytes);
   if (!count) return kLoadReadError;
   storage.Reserve(records, records.size() + reader.RecordsThatFit(*count, minRecordBytes));
   for (uint32_t i = 0; i < *count; ++i) {
     reader.AtRecord(i);
     const std::size_t before = records.size();
-    const int status = readRecord(reader);
+    const LoadStatus status = readRecord(reader);
     if (records.size() != before && kept != nullptr) ++*kept;
     if (status != kLoadOk) return status;
   }
@@ -218,7 +219,7 @@ int ReadRecords(SectionReader& reader, const SectionDescriptor& descriptor, std:
 
 // Runs one section reader, turning memory exhaustion into a read error.
 template <typename Body>
-int Guarded(SectionReader& reader, Body body) {
+LoadStatus Guarded(SectionReader& reader, Body body) {
   try {
     return body();
   } catch (const std::bad_alloc&) {
@@ -228,12 +229,14 @@ int Guarded(SectionReader& reader, Body body) {
 
 }  // namespace
 
-int ReadAirports(ByteSource& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report) {
+LoadStatus ReadAirports(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
+                        LoadReport* report) {
   SectionReader reader(file, report, DataSection::kAirports);
   return Guarded(reader, [&] { return ReadAirportSection(reader, index, lists, report); });
 }
 
-int ReadAircraft(ByteSource& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report) {
+LoadStatus ReadAircraft(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
+                        LoadReport* report) {
   SectionReader reader(file, report, DataSection::kAircraft);
   return Guarded(reader, [&] {
     return ReadRecords(reader, index.aircraft, lists.aircraft, lists.storage, kSmallestAircraftBytes,
@@ -242,7 +245,8 @@ int ReadAircraft(ByteSource& file, const SectionIndex& index, TrafficLists& list
   });
 }
 
-int ReadFlightPlans(ByteSource& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report) {
+LoadStatus ReadFlightPlans(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
+                           LoadReport* report) {
   SectionReader reader(file, report, DataSection::kFlightPlans);
   return Guarded(reader, [&] {
     return ReadRecords(reader, index.flightPlans, lists.flightPlans, lists.storage, kFlightPlanHeadBytes,
@@ -251,7 +255,8 @@ int ReadFlightPlans(ByteSource& file, const SectionIndex& index, TrafficLists& l
   });
 }
 
-int ReadCellSchedules(ByteSource& file, const SectionIndex& index, TrafficLists& lists, LoadReport* report) {
+LoadStatus ReadCellSchedules(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
+                             LoadReport* report) {
   SectionReader reader(file, report, DataSection::kCellSchedules);
   return Guarded(reader, [&] {
     return ReadRecords(reader, index.cellSchedules, lists.cellSchedules, lists.storage,
@@ -260,9 +265,9 @@ int ReadCellSchedules(ByteSource& file, const SectionIndex& index, TrafficLists&
   });
 }
 
-int ReadTrafficData(ByteSource& file, TrafficLists& lists, LoadReport* report) {
+LoadStatus ReadTrafficData(ByteSource& file, TrafficLists& lists, LoadReport* report) {
   SectionIndex index{};
-  int status = ReadHeaderAndIndex(file, index, report);
+  LoadStatus status = ReadHeaderAndIndex(file, index, report);
   if (status == kLoadOk) status = ReadAirports(file, index, lists, report);
   if (status == kLoadOk) status = ReadAircraft(file, index, lists, report);
   if (status == kLoadOk) status = ReadFlightPlans(file, index, lists, report);
@@ -271,7 +276,7 @@ int ReadTrafficData(ByteSource& file, TrafficLists& lists, LoadReport* report) {
   return status;
 }
 
-int ReadTrafficData(ByteCursor bytes, TrafficLists& lists, LoadReport* report) {
+LoadStatus ReadTrafficData(ByteCursor bytes, TrafficLists& lists, LoadReport* report) {
   ByteSource file(bytes.Data(), bytes.Size());
   return ReadTrafficData(file, lists, report);
 }

@@ -17,19 +17,19 @@ namespace wt {
 // Nothing is ever read outside the file's bytes, and room is reserved only
 // for records the bytes left can hold.
 
-int ReadAirports(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
-                 LoadReport* report = nullptr);
-int ReadAircraft(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
-                 LoadReport* report = nullptr);
-int ReadFlightPlans(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
-                    LoadReport* report = nullptr);
-int ReadCellSchedules(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
-                      LoadReport* report = nullptr);
+LoadStatus ReadAirports(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
+                        LoadReport* report = nullptr);
+LoadStatus ReadAircraft(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
+                        LoadReport* report = nullptr);
+LoadStatus ReadFlightPlans(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
+                           LoadReport* report = nullptr);
+LoadStatus ReadCellSchedules(ByteSource& file, const SectionIndex& index, TrafficLists& lists,
+                             LoadReport* report = nullptr);
 
 // The whole traffic schedule file: header and index, then the four sections
 // in order, stopping at the first failure. No message is shown;
 // LoadTrafficFile adds those. The second form reads bytes already in memory.
-int ReadTrafficData(ByteSource& file, TrafficLists& lists, LoadReport* report = nullptr);
-int ReadTrafficData(ByteCursor bytes, TrafficLists& lists, LoadReport* report = nullptr);
+LoadStatus ReadTrafficData(ByteSource& file, TrafficLists& lists, LoadReport* report = nullptr);
+LoadStatus ReadTrafficData(ByteCursor bytes, TrafficLists& lists, LoadReport* report = nullptr);
 
 }  // namespace wt

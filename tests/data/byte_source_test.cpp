@@ -50,11 +50,11 @@ std::string Describe(const TrafficLists& l, const LoadReport& r) {
   return out.str();
 }
 
-using ReadFn = int (*)(ByteSource&, TrafficLists&, LoadReport*);
-int ReadTrafficSource(ByteSource& source, TrafficLists& lists, LoadReport* report) {
+using ReadFn = LoadStatus (*)(ByteSource&, TrafficLists&, LoadReport*);
+LoadStatus ReadTrafficSource(ByteSource& source, TrafficLists& lists, LoadReport* report) {
   return ReadTrafficData(source, lists, report);
 }
-int ReadTaxiSource(ByteSource& source, TrafficLists& lists, LoadReport* report) {
+LoadStatus ReadTaxiSource(ByteSource& source, TrafficLists& lists, LoadReport* report) {
   return ReadTaxiData(source, lists, report, nullptr);
 }
 

@@ -66,12 +66,12 @@ std::string Save(const std::string& name, const bgl::Bytes& bytes) {
   return name;
 }
 
-int ReadTraffic(const bgl::Bytes& bytes, TrafficLists& lists, LoadReport* report) {
+LoadStatus ReadTraffic(const bgl::Bytes& bytes, TrafficLists& lists, LoadReport* report) {
   ByteCursor cursor(bytes.data(), bytes.size());
   return ReadTrafficData(cursor, lists, report);
 }
 
-int ReadTaxi(const bgl::Bytes& bytes, TrafficLists& lists, LoadReport* report) {
+LoadStatus ReadTaxi(const bgl::Bytes& bytes, TrafficLists& lists, LoadReport* report) {
   ByteCursor cursor(bytes.data(), bytes.size());
   return ReadTaxiData(cursor, lists, report, nullptr);
 }

@@ -24,8 +24,8 @@ bgl::TaxiFile SmallTaxi(int count);
 std::string Save(const std::string& name, const bgl::Bytes& bytes);
 
 // Loads bytes from memory with the readers (no messages, no progress text).
-int ReadTraffic(const bgl::Bytes& bytes, TrafficLists& lists, LoadReport* report = nullptr);
-int ReadTaxi(const bgl::Bytes& bytes, TrafficLists& lists, LoadReport* report = nullptr);
+LoadStatus ReadTraffic(const bgl::Bytes& bytes, TrafficLists& lists, LoadReport* report = nullptr);
+LoadStatus ReadTaxi(const bgl::Bytes& bytes, TrafficLists& lists, LoadReport* report = nullptr);
 
 template <typename Records>
 int Length(const Records& records) {

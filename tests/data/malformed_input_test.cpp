@@ -174,7 +174,7 @@ void Corrupt(const bgl::Bytes& full, Read read) {
     bytes[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
     TrafficLists lists;
     LoadReport report;
-    const int status = read(bytes, lists, &report);
+    const LoadStatus status = read(bytes, lists, &report);
     ASSERT_TRUE(status == kLoadOk || status == kLoadReadError) << bit;
     ASSERT_EQ(status == kLoadReadError, report.failed) << bit;
     ExpectBoundedMemory(lists, bytes.size(), "bit " + std::to_string(bit));
@@ -191,7 +191,7 @@ void Corrupt(const bgl::Bytes& full, Read read) {
     }
     if (random() % 4 == 0) bytes.resize(random() % bytes.size());
     TrafficLists lists;
-    const int status = read(bytes, lists, nullptr);
+    const LoadStatus status = read(bytes, lists, nullptr);
     ASSERT_TRUE(status == kLoadOk || status == kLoadReadError) << round;
     ExpectBoundedMemory(lists, bytes.size(), "round " + std::to_string(round));
   }
@@ -229,15 +229,17 @@ void ExhaustAtEveryRecord(const bgl::Bytes& full, Load load, Count count, const 
   }
 }
 
-int LoadTrafficBytes(const bgl::Bytes& bytes, TrafficLists& lists, HostServices* host, LoadReport* report) {
+LoadStatus LoadTrafficBytes(const bgl::Bytes& bytes, TrafficLists& lists, HostServices* host,
+                            LoadReport* report) {
   HostServices unused;
   return LoadTrafficFile(fixture::Save("exhaust_traffic.bgl", bytes), lists, host ? *host : unused, report);
 }
 
-int LoadTaxiBytes(const bgl::Bytes& bytes, TrafficLists& lists, HostServices* host, LoadReport* report) {
+LoadStatus LoadTaxiBytes(const bgl::Bytes& bytes, TrafficLists& lists, HostServices* host,
+                         LoadReport* report) {
   HostServices unused;
   ::testing::internal::CaptureStdout();
-  const int status =
+  const LoadStatus status =
       LoadTaxiFile(fixture::Save("exhaust_taxi.bgl", bytes), lists, host ? *host : unused, ".", report);
   ::testing::internal::GetCapturedStdout();
   return status;

@@ -30,7 +30,7 @@ std::string ProgressLines(std::initializer_list<int> records) {
 }
 
 struct Loaded {
-  int status = -1;
+  LoadStatus status = static_cast<LoadStatus>(-1);  // no load yet
   TrafficLists lists;
   HostServices host;
   LoadReport report;

@@ -23,7 +23,7 @@ std::string Tail(const FlightPlan& plan) { return std::string(plan.tailNumber, s
 
 // Loads file from disk as the plug-in does, with a host whose table has not arrived.
 struct Loaded {
-  int status = -1;
+  LoadStatus status = static_cast<LoadStatus>(-1);  // no load yet
   TrafficLists lists;
   HostServices host;
   LoadReport report;

@@ -17,7 +17,7 @@ using json = nlohmann::ordered_json;
 // A number in hexadecimal with 0x before it, 0 without (as C's %#x writes it).
 std::string Hex(uint32_t value) { return value == 0 ? std::string("0") : fmt::format("{:#x}", value); }
 
-const char* StatusName(int status) {
+const char* StatusName(LoadStatus status) {
   switch (status) {
     case kLoadOk:
       return "loaded";
