@@ -20,8 +20,10 @@
 #include "sim/host/sim_host.h"
 #include "sim/host/sphere.h"
 #include "test_support/scratch_dir.h"
+#include "test_support/taxi_chain.h"
 
 using namespace wt;
+using test_support::Chain;
 
 namespace {
 
@@ -44,18 +46,6 @@ constexpr double kDepartLat = 180020.0;
 constexpr double kDepartLon = 36010.0;
 
 uint16_t Packed(uint32_t seconds) { return bgl::PackScheduleTime(seconds, 6); }
-
-// Nodes whose end points follow from their headings and lengths on the host's sphere.
-std::vector<bgl::TaxiNode> Chain(double lat, double lon,
-                                 const std::vector<std::tuple<uint16_t, double, double>>& legs) {
-  std::vector<bgl::TaxiNode> nodes;
-  GeoPosition at{lat, lon, 0.0};
-  for (const auto& [kind, heading, length] : legs) {
-    at = sim::OffsetPosition(at, {length * std::sin(heading), 0.0, length * std::cos(heading)});
-    nodes.push_back({kind, 0, heading, length, at.latitude, at.longitude});
-  }
-  return nodes;
-}
 
 void WriteDataSet(const std::string& root) {
   bgl::TrafficFile traffic;

@@ -20,8 +20,10 @@
 #include "sim/host/sim_host.h"
 #include "sim/host/sphere.h"
 #include "test_support/scratch_dir.h"
+#include "test_support/taxi_chain.h"
 
 using namespace wt;
+using test_support::Chain;
 
 namespace {
 
@@ -62,17 +64,6 @@ Rotation Twin(const Rotation& r, const char* tail) {
           TwelveHoursOn(r.nextArriveUnits),
           TwelveHoursOn(r.windowStartUnits),
           TwelveHoursOn(r.windowEndUnits)};
-}
-
-std::vector<bgl::TaxiNode> Chain(double lat, double lon,
-                                 const std::vector<std::tuple<uint16_t, double, double>>& legs) {
-  std::vector<bgl::TaxiNode> nodes;
-  GeoPosition at{lat, lon, 0.0};
-  for (const auto& [kind, heading, length] : legs) {
-    at = sim::OffsetPosition(at, {length * std::sin(heading), 0.0, length * std::cos(heading)});
-    nodes.push_back({kind, 0, heading, length, at.latitude, at.longitude});
-  }
-  return nodes;
 }
 
 // The arrival path rolls out, turns off and ends on a parking node (kind 1).
