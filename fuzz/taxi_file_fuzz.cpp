@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TrafficLists lists;
   LoadReport report;
   ByteCursor file(data, size);
-  const int status = ReadTaxiData(file, lists, &report, nullptr);
+  const LoadStatus status = ReadTaxiData(file, lists, &report, nullptr);
   if (status != kLoadOk && status != kLoadReadError) std::abort();
   if (lists.storage.BytesInUse() > 20 * size + 4096) std::abort();
 

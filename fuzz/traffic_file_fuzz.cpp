@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TrafficLists lists;
   LoadReport report;
   ByteCursor file(data, size);
-  const int status = ReadTrafficData(file, lists, &report);
+  const LoadStatus status = ReadTrafficData(file, lists, &report);
   if (status != kLoadOk && status != kLoadReadError) std::abort();
   if (lists.storage.BytesInUse() > 20 * size + 4096) std::abort();
 

@@ -66,9 +66,9 @@ inline std::vector<uint8_t> EncodeWholePathInput(uint16_t cellPick, uint32_t sta
   out[2] = static_cast<uint8_t>(startSeconds);
   out[3] = static_cast<uint8_t>(startSeconds >> 8);
   out[4] = static_cast<uint8_t>(startSeconds >> 16);
-  for (int i = 0; i < 4; ++i) out[5 + i] = stepByte;
+  for (std::size_t i = 0; i < 4; ++i) out[5 + i] = stepByte;
   const auto size = static_cast<uint32_t>(traffic.size());
-  for (int i = 0; i < 4; ++i) out[12 + i] = static_cast<uint8_t>(size >> (8 * i));
+  for (std::size_t i = 0; i < 4; ++i) out[12 + i] = static_cast<uint8_t>(size >> (8 * i));
   out.insert(out.end(), traffic.begin(), traffic.end());
   out.insert(out.end(), taxi.begin(), taxi.end());
   return out;
