@@ -62,8 +62,8 @@ int CompareIcaoReversed(const char* a, const char* b) {
   return static_cast<signed char>(a[0]) - static_cast<signed char>(b[0]);
 }
 
-int FindAirport(const char* key, AirportRecord* const* airportIndex, int32_t airportCount,
-                AirportRecord** found) {
+AirportSearch FindAirport(const char* key, AirportRecord* const* airportIndex, int32_t airportCount,
+                          AirportRecord** found) {
   *found = nullptr;
   if (key == nullptr || airportIndex == nullptr || airportCount <= 0) return kAirportNotFound;
   int32_t lo = 0;

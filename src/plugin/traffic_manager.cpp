@@ -74,7 +74,7 @@ void TrafficManager::ExpandNeighbourhood(uint16_t column, uint16_t row) {
   wt::ExpandNeighbourhood(*this, host, slots, column, row);
 }
 
-int TrafficManager::ExpandCell(uint16_t column, uint16_t row) {
+CellSearch TrafficManager::ExpandCell(uint16_t column, uint16_t row) {
   return wt::ExpandCell(*this, slots, column, row);
 }
 

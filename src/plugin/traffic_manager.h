@@ -8,6 +8,7 @@
 #include "motion/ground_sequence.h"
 #include "motion/traffic_slot.h"
 #include "plugin/grid_cell.h"
+#include "traffic/slot_table.h"
 #include "traffic/traffic_state.h"
 
 namespace wt {
@@ -47,7 +48,7 @@ class TrafficManager : public TrafficDatabase {
   // Slot table (traffic/slot_table.h, traffic/placement.h).
   void ClearSlots();
   void ExpandNeighbourhood(uint16_t column, uint16_t row);
-  int ExpandCell(uint16_t column, uint16_t row);
+  CellSearch ExpandCell(uint16_t column, uint16_t row);
   void PlaceSlots();
   int32_t SlotCount() const { return static_cast<int32_t>(slots.size()); }
 

@@ -47,7 +47,7 @@ bool LegClock::NextLegHolds(uint32_t departTime, uint32_t arriveTime, uint32_t e
   return (start < t && t < end) || (start < t + period_ && t + period_ < end);
 }
 
-int SelectLeg(const FlightPlan* plan, uint32_t entryTime, TrafficSlot& slot) {
+PlanSearch SelectLeg(const FlightPlan* plan, uint32_t entryTime, TrafficSlot& slot) {
   if (plan == nullptr) return kPlanNotFound;
 
   const uint32_t periodHours = PeriodHoursOfCode(plan->periodCode);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 
 #include "data/records.h"
 
@@ -8,8 +9,13 @@ namespace wt {
 
 struct TrafficSlot;
 
-inline constexpr int kPlanFound = 0;
-inline constexpr int kPlanNotFound = 1;
+// What a leg selection gives: whether the slot's plan was there.
+enum class PlanSearch : int32_t { kFound = 0, kNotFound = 1 };
+inline constexpr PlanSearch kPlanFound = PlanSearch::kFound;
+inline constexpr PlanSearch kPlanNotFound = PlanSearch::kNotFound;
+inline std::ostream& operator<<(std::ostream& out, PlanSearch result) {
+  return out << static_cast<int32_t>(result);
+}
 
 // The flight times of a plan's legs on one running clock, leg by leg in
 // flying order: a departure before the previous leg's arrival lies one period
@@ -34,6 +40,6 @@ class LegClock {
 // kPlanNotFound, leaving slot untouched, when plan is null (no plan has that
 // id); kPlanFound otherwise, also when no leg matched (the leg fields stay as
 // they were).
-int SelectLeg(const FlightPlan* plan, uint32_t entryTime, TrafficSlot& slot);
+PlanSearch SelectLeg(const FlightPlan* plan, uint32_t entryTime, TrafficSlot& slot);
 
 }  // namespace wt

@@ -46,8 +46,8 @@ void ExpandNeighbourhood(const TrafficDatabase& database, const HostServices& ho
   forEachCell([&](uint16_t c, uint16_t r) { ExpandCell(database, slots, c, r); });
 }
 
-int ExpandCell(const TrafficDatabase& database, std::vector<TrafficSlot>& slots, uint16_t column,
-               uint16_t row) {
+CellSearch ExpandCell(const TrafficDatabase& database, std::vector<TrafficSlot>& slots, uint16_t column,
+                      uint16_t row) {
   const CellSchedule* schedule = database.FindCellSchedule(column, row);
   if (schedule == nullptr) return kCellNotFound;
   // The table grows once per cell by the entries actually read, not by the

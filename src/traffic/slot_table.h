@@ -24,12 +24,14 @@ void ClearSlots(std::vector<TrafficSlot>& slots, const HostServices& host);
 void ExpandNeighbourhood(const TrafficDatabase& database, const HostServices& host,
                          std::vector<TrafficSlot>& slots, uint16_t column, uint16_t row);
 
+// What the expansion of one cell gives: whether it had a schedule.
+enum class CellSearch : int32_t { kExpanded = 0, kNotFound = 1 };
+inline constexpr CellSearch kCellExpanded = CellSearch::kExpanded;
+inline constexpr CellSearch kCellNotFound = CellSearch::kNotFound;
+
 // Appends a slot for every entry of the cell's schedule. Returns
 // kCellExpanded, or kCellNotFound when the cell has no schedule.
-int ExpandCell(const TrafficDatabase& database, std::vector<TrafficSlot>& slots, uint16_t column,
-               uint16_t row);
-
-inline constexpr int kCellExpanded = 0;
-inline constexpr int kCellNotFound = 1;
+CellSearch ExpandCell(const TrafficDatabase& database, std::vector<TrafficSlot>& slots, uint16_t column,
+                      uint16_t row);
 
 }  // namespace wt

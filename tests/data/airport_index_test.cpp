@@ -62,7 +62,7 @@ class AirportIndex : public ::testing::Test {
     return codes;
   }
 
-  int Find(const char* code, AirportRecord** found) const {
+  AirportSearch Find(const char* code, AirportRecord** found) const {
     char key[8] = {};
     std::memcpy(key, code, std::min<std::size_t>(std::strlen(code), 4));
     return FindAirport(key, database->airportIndex, database->airportCount, found);
