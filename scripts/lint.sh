@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The lint gate the test script runs: every tracked C++ file as clang-format
 # (.clang-format) lays it out, and clang-tidy (.clang-tidy, every finding an
-# error) clean over the core, the plug-in's own code under src/.
+# error) clean over the project's own code: the core (src/), the simulated
+# host (sim/) and the tools (tools/).
 #   scripts/lint.sh [BUILD]   BUILD: a configured tree with compile_commands.json
 #                             (default build/native, which the test script builds)
 set -euo pipefail
@@ -20,9 +21,9 @@ db="$build/tidy-db"
 mkdir -p "$db"
 sed -e 's/ -fno-gnu-unique//g' -e 's/ -Wno-restrict//g' "$build/compile_commands.json" >"$db/compile_commands.json"
 jobs=$(nproc 2>/dev/null || echo 2)
-if ! run-clang-tidy -p "$db" -j "$jobs" -quiet "$top/src/.*\\.cpp" >"$db/tidy.log" 2>&1; then
+if ! run-clang-tidy -p "$db" -j "$jobs" -quiet "$top/(src|sim|tools)/.*\\.cpp" >"$db/tidy.log" 2>&1; then
   grep -E "(warning|error):" "$db/tidy.log" | sort -u >&2 || cat "$db/tidy.log" >&2
-  echo "lint: clang-tidy findings in src/ (full output: $db/tidy.log)" >&2
+  echo "lint: clang-tidy findings (full output: $db/tidy.log)" >&2
   exit 1
 fi
 echo "lint: format and clang-tidy clean"

@@ -420,9 +420,7 @@ int Run(const Options& o) {
   return Report(o, facts, host, pictures);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   CLI::App app{
       "wendrel-sim: a simulated host that loads the wendrel-traffic plug-in as the flight simulator does,\n"
       "runs it for a stretch of simulated time and reports the traffic, messages and faults it saw."};
@@ -442,6 +440,19 @@ int main(int argc, char** argv) {
     return Run(options);
   } catch (const std::exception& e) {
     Fail(e.what());
+    return kExitCannotRun;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing escapes: what the command line and the run do not catch (memory
+  // running out while the options are set up) ends the program with a message.
+  try {
+    return Main(argc, argv);
+  } catch (...) {
+    std::fputs("wendrel-sim: error: out of memory, or an error nothing else caught\n", stderr);
     return kExitCannotRun;
   }
 }

@@ -41,7 +41,7 @@ std::string CheckOutputPaths(const std::vector<OutputPath>& outputs) {
         return outputs[j].what + " and " + outputs[i].what + " are the same file " + outputs[i].path;
       }
     }
-    const std::string problem = CheckOne(outputs[i]);
+    std::string problem = CheckOne(outputs[i]);
     if (!problem.empty()) return problem;
   }
   return std::string();

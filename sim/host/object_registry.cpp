@@ -17,6 +17,13 @@ constexpr uint32_t kLiveBlockWord = 0x4A424F57;
 constexpr unsigned char kUserRecord[sizeof(HostObjectRecord)] = {'W', 'S', 'I', 'M', '-', 'U',
                                                                  'S', 'E', 'R', 0,   0,   0};
 
+// The address at, as a pointer the arena compares and nothing reads. A
+// reference from the plug-in may point anywhere, so the arithmetic on it is
+// done in integers.
+const void* AddressAt(uintptr_t at) {
+  return reinterpret_cast<const void*>(at);  // NOLINT(performance-no-int-to-ptr)
+}
+
 }  // namespace
 
 ObjectRegistry::ObjectRegistry() {
@@ -56,8 +63,7 @@ ObjectRegistry::Lookup ObjectRegistry::ResolveBlockReference(const void* referen
   Lookup lookup;
   const auto at = reinterpret_cast<uintptr_t>(reference);
   const std::optional<std::size_t> block =
-      at >= kObjectRefOffset ? arena_.NumberOf(reinterpret_cast<const void*>(at - kObjectRefOffset))
-                             : std::nullopt;
+      at >= kObjectRefOffset ? arena_.NumberOf(AddressAt(at - kObjectRefOffset)) : std::nullopt;
   if (!block) {
     lookup.fault = FaultKind::kUnknownReference;
     return lookup;
@@ -74,8 +80,7 @@ ObjectRegistry::Lookup ObjectRegistry::ResolveBlockReference(const void* referen
 
 ObjectRegistry::Lookup ObjectRegistry::ResolveBlock(const void* block) const {
   if (block == nullptr) return Lookup{nullptr, -1, FaultKind::kUnknownReference};
-  return ResolveBlockReference(
-      reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(block) + kObjectRefOffset));
+  return ResolveBlockReference(AddressAt(reinterpret_cast<uintptr_t>(block) + kObjectRefOffset));
 }
 
 ObjectRegistry::Lookup ObjectRegistry::Resolve(ObjectRef reference) const {

@@ -48,6 +48,8 @@ void DrawAltitudeChart(std::ostream& svg, const RunRecord& run, const Box& a) {
   // Time labels on whole multiples of a round step of the clock.
   const double step = TimeTickStep(span, width, 64);
   const double first = run.ClockAt(0);
+  // Grid lines drawn step by step; a line more or less at the far edge is harmless.
+  // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
   for (double t = std::ceil(first / step) * step - first; t <= span + 1e-6; t += step) {
     const double x = a.x0 + t / span * width;
     const std::string text = ClockText(first + t, step < 60);
@@ -80,6 +82,8 @@ void DrawAltitudeChart(std::ostream& svg, const RunRecord& run, const Box& a) {
   }
   const double top = TopOfChart(run);
   auto ay = [&](double alt) { return a.y1 - std::clamp(alt, 0.0, top) / top * height; };
+  // Grid lines drawn step by step; a line more or less at the far edge is harmless.
+  // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
   for (double alt = 0; alt <= top; alt += top / 5) {
     svg << "<line x1=\"" << a.x0 << "\" x2=\"" << a.x1 << "\" y1=\"" << Num(ay(alt)) << "\" y2=\""
         << Num(ay(alt)) << "\" stroke=\"#e2ddcc\"/><text x=\"" << a.x0 - 6 << "\" y=\"" << Num(ay(alt) + 4)

@@ -251,9 +251,7 @@ int Run(const Options& o) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   CLI::App app{
       "wendrel-soak: simulated days of the plug-in's traffic over the simulated host, checked frame by "
       "frame; exits 1 on any fault."};
@@ -271,4 +269,15 @@ int main(int argc, char** argv) {
       "and 20 s steps.\nExit status: 0 no fault, 1 a fault (printed), 2 a data set without airports.");
   CLI11_PARSE(app, argc, argv);
   return Run(o);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "wendrel-soak: error: %s\n", e.what());
+    return 1;
+  }
 }

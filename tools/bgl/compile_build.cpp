@@ -351,7 +351,7 @@ const std::string& SourceLine::FileName() const {
 // The reason quotes words of the schedule, which may hold anything.
 std::string FormatError(const Error& error) {
   const std::string& file = error.at.FileName();
-  const std::string reason = bgl_cli::ShownText(error.reason);
+  std::string reason = bgl_cli::ShownText(error.reason);
   if (file.empty()) return reason;
   if (error.at.line == 0) return file + ": " + reason;
   return file + ":" + std::to_string(error.at.line) + ": " + reason;

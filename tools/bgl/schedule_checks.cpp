@@ -144,9 +144,13 @@ void CheckCircuit(const Plan& plan, std::vector<Error>* errors) {
                                       "period of " +
                                       periodText);
         }
-        return fail(leg, what + ClockText(written) + " runs past the first departure " +
-                             ClockText(firstWritten) +
-                             ": the circuit takes longer than the plan's period of " + periodText);
+        std::string problem = what;
+        problem += ClockText(written);
+        problem += " runs past the first departure ";
+        problem += ClockText(firstWritten);
+        problem += ": the circuit takes longer than the plan's period of ";
+        problem += periodText;
+        return fail(leg, problem);
       }
       previous = t;
       previousWritten = written;

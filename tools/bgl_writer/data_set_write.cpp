@@ -32,7 +32,11 @@ void OutputFile::Open(const std::string& target) {
     fd_ = files::CreateNew(temporary_, &taken, &reason);
     if (fd_ < 0 && !taken) {
       temporary_.clear();
-      throw std::runtime_error("cannot create a file beside " + target + ": " + reason);
+      std::string problem = "cannot create a file beside ";
+      problem += target;
+      problem += ": ";
+      problem += reason;
+      throw std::runtime_error(problem);
     }
   }
   if (fd_ < 0) throw std::runtime_error("cannot create a file beside " + target);

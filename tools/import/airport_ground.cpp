@@ -105,6 +105,7 @@ std::vector<int> AirportGround::RunwayVertices() const {
   }
   std::sort(found.begin(), found.end());
   std::vector<int> vertices;
+  vertices.reserve(found.size());
   for (auto& [along, v] : found) vertices.push_back(v);
   return vertices;
 }
