@@ -15,6 +15,7 @@
 
 #include "motion/sphere_reference.h"
 #include "test_support/scratch_dir.h"
+#include "test_support/stub_host.h"
 #include "tools/bgl_writer/bgl_writer.h"
 
 using namespace wt;
@@ -108,13 +109,7 @@ const Flight* FlightOfTail(const std::string& tail) {
   return nullptr;
 }
 
-std::vector<json> ReadTrace(const fs::path& path) {
-  std::vector<json> lines;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(json::parse(line));
-  return lines;
-}
+std::vector<json> ReadTrace(const fs::path& path) { return test_support::ReadTrace(path.string()); }
 
 TEST(EndToEnd, ObjectsAreCreatedInCruiseAndReplacedAtEveryRebuild) {
   const fs::path scratch = ScratchDir("end_to_end");
