@@ -3,7 +3,7 @@
 #include <cstring>
 
 #if defined(_WIN32)
-#include <windows.h>
+#include "tools/platform/windows_api.h"
 #else
 #include <sys/mman.h>
 #include <unistd.h>
