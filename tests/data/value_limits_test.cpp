@@ -130,6 +130,22 @@ std::string SparseFile(const std::string& dir, const std::string& name, uint64_t
 
 TEST(FileLimits, AFileLongerThanItsPositionsAddressIsNotRead) {
   const std::string dir = ScratchDir("limits");
+#ifdef _WIN32
+  // The Windows build tells a file's size through the C runtime's 32-bit
+  // ftell: past 2 GiB the size cannot be told, or comes out short, and the
+  // file is not read either way.
+  for (const uint64_t size : {uint64_t{1} << 31, kMaxDataFileBytes + 1}) {
+    SCOPED_TRACE(size);
+    const std::string path = SparseFile(dir, "traffic.bgl", size);
+    TrafficLists lists;
+    HostServices host;
+    LoadReport report;
+    EXPECT_EQ(LoadTrafficFile(path, lists, host, &report), kLoadReadError);
+    EXPECT_FALSE(report.failure.reason.empty());
+    EXPECT_EQ(host.HeldMessages().size(), 1u);
+    EXPECT_TRUE(lists.flightPlans.empty());
+  }
+#else
   const std::string path = SparseFile(dir, "traffic.bgl", kMaxDataFileBytes + 1);
   TrafficLists lists;
   HostServices host;
@@ -145,6 +161,7 @@ TEST(FileLimits, AFileLongerThanItsPositionsAddressIsNotRead) {
   EXPECT_EQ(LoadTaxiFile(taxi, lists, host, dir, &taxiReport), kLoadReadError);
   ::testing::internal::GetCapturedStdout();
   EXPECT_NE(taxiReport.failure.reason.find("32-bit positions"), std::string::npos);
+#endif
   std::filesystem::remove_all(dir);
 }
 
