@@ -15,18 +15,7 @@ add_subdirectory("${WT_GOOGLETEST_SOURCE}/googletest" "${CMAKE_BINARY_DIR}/googl
 # No runtime DLL beside the test programs.
 target_link_options(gtest INTERFACE -static)
 
-# The header-only libraries, as the tools see them in the Windows build.
-if(NOT TARGET nlohmann_json::nlohmann_json)
-  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
-  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${WT_HOST_HEADERS}")
-endif()
-if(NOT TARGET fmt::fmt)
-  add_library(fmt::fmt INTERFACE IMPORTED GLOBAL)
-  set_target_properties(fmt::fmt PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${WT_HOST_HEADERS}"
-                                            INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
-endif()
-add_subdirectory(tools)
-target_include_directories(wendrel_bgl_lib SYSTEM PUBLIC "${WT_HOST_HEADERS}")
+include("${CMAKE_SOURCE_DIR}/cmake/windows_tools.cmake")
 
 set(WT_NATIVE_ONLY_TEST_DIRS import picture wine)
 enable_testing()
