@@ -26,7 +26,10 @@ double CharWidthEm(char c) {
 
 double TextWidth(const std::string& text, double fontSizePx) {
   double em = 0;
-  for (char c : text) em += CharWidthEm(c);
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0u) == 0x80u) continue;  // a UTF-8 continuation byte
+    em += CharWidthEm(c);
+  }
   return std::ceil(em * fontSizePx * 10.0) / 10.0;
 }
 

@@ -18,6 +18,7 @@
 #include "motion/angles.h"
 #include "motion/route_geometry.h"
 #include "plugin/grid_cell.h"
+#include "sim/picture/safe_text.h"
 
 using namespace wt;
 
@@ -33,7 +34,7 @@ void ReadDataSet(const std::string& rootDir, PictureData* data) {
   for (const AirportRecord& record : lists.airports) {
     const AirportRecord* a = &record;
     MapAirport airport;
-    airport.icao = a->icao;
+    airport.icao = SafeText(std::string_view(a->icao, strnlen(a->icao, sizeof a->icao)));
     airport.latitudeDeg = DegreesOf(a->latDegrees, a->latMinutes);
     airport.longitudeDeg = DegreesOf(a->lonDegrees, a->lonMinutes);
     airport.elevationFt = ElevationFeet(*a);
@@ -46,7 +47,7 @@ void ReadDataSet(const std::string& rootDir, PictureData* data) {
   for (const TaxiPath& record : lists.taxiPaths) {
     const TaxiPath* p = &record;
     MapTaxiPath path;
-    path.icao.assign(p->icao, strnlen(p->icao, 4));
+    path.icao = SafeText(std::string_view(p->icao, strnlen(p->icao, sizeof p->icao)));
     path.code = p->pathCode;
     path.points.emplace_back(p->latitude / 3600.0, LongitudeOfArcSeconds(p->longitude));
     for (const TaxiNode& n : p->Nodes()) {

@@ -5,6 +5,7 @@
 
 #include "data/units.h"
 #include "sim/picture/pictures.h"
+#include "sim/picture/safe_text.h"
 #include "sim/picture/svg_text.h"
 
 using namespace wt;
@@ -59,12 +60,13 @@ std::string ReplayRunJson(const RunRecord& run, const PictureData& data) {
   nlohmann::json user = nlohmann::json::array();
   for (const Keyframe& k : run.user) user.push_back({k.frame, Fixed(k.latitudeDeg), Fixed(k.longitudeDeg)});
   j["user"] = user;
-  j["closeUp"] = {{"icao", data.closeUp.icao},
+  j["closeUp"] = {{"icao", SafeText(data.closeUp.icao)},
                   {"reason", data.closeUp.reason},
                   {"lat", data.closeUp.latitudeDeg},
                   {"lon", data.closeUp.longitudeDeg}};
   nlohmann::json airports = nlohmann::json::array();
-  for (const MapAirport& a : data.airports) airports.push_back({a.icao, a.latitudeDeg, a.longitudeDeg});
+  for (const MapAirport& a : data.airports)
+    airports.push_back({SafeText(a.icao), a.latitudeDeg, a.longitudeDeg});
   j["airports"] = airports;
   nlohmann::json paths = nlohmann::json::array();
   for (const MapTaxiPath& p : data.paths) {
@@ -82,14 +84,22 @@ std::string ReplayRunJson(const RunRecord& run, const PictureData& data) {
   j["phases"] = phases;
   nlohmann::json aircraft = nlohmann::json::array();
   for (const AircraftTrack& t : run.aircraft) {
-    aircraft.push_back({{"tail", t.tail}, {"model", t.model}, {"k", KeyframesOf(t)}});
+    aircraft.push_back({{"tail", SafeText(t.tail)}, {"model", SafeText(t.model)}, {"k", KeyframesOf(t)}});
   }
   j["aircraft"] = aircraft;
   std::string json = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  // Nothing in the data may close the script element that holds it.
-  for (std::size_t at = json.find("</"); at != std::string::npos; at = json.find("</", at))
-    json.replace(at, 2, "<\\/");
-  return json;
+  // Nothing in the data may end the script element that holds it or open a comment in it ("</script",
+  // "<!--", "<script"): every "<" (only ever inside a JSON string) is written as its escape.
+  std::string safe;
+  safe.reserve(json.size());
+  for (char c : json) {
+    if (c == '<') {
+      safe += "\\u003c";
+    } else {
+      safe += c;
+    }
+  }
+  return safe;
 }
 
 std::string ReplayPage(const std::string& runJson) {

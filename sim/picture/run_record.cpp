@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "sim/host/sphere.h"
+#include "sim/picture/safe_text.h"
 
 namespace sim {
 namespace {
@@ -74,7 +75,8 @@ RunRecorder::RunRecorder(std::vector<MapAirport> airports, double stepSeconds, i
 }
 
 void RunRecorder::NameObject(int object, const std::string& tail, const std::string& model) {
-  names_.emplace(object, Names{tail, model});
+  // Names come from the data: kept as they can be shown.
+  names_.emplace(object, Names{SafeText(tail), SafeText(model)});
 }
 
 Keyframe RunRecorder::KeyframeOf(const ObjectSample& s, int frame) const {

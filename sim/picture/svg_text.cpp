@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "diag/clock_text.h"
+#include "sim/picture/safe_text.h"
 
 using namespace wt;
 
@@ -12,7 +13,7 @@ namespace sim {
 
 std::string Escape(const std::string& text) {
   std::string out;
-  for (char c : text) {
+  for (char c : SafeText(text)) {
     switch (c) {
       case '&':
         out += "&amp;";

@@ -6,7 +6,7 @@
 
 namespace sim {
 
-// Text for an element's content or attribute: & < > " escaped.
+// Text for an element's content or attribute: made safe (SafeText), then & < > " escaped.
 std::string Escape(const std::string& text);
 // A coordinate with one decimal.
 std::string Num(double v);

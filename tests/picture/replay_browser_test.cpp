@@ -121,14 +121,25 @@ class ReplayPage : public ::testing::Test {
   std::string chromium_;
 };
 
+// Small runs whose titles and tails would break a page that took them as they are, and the day.
 TEST_F(ReplayPage, LoadsWithoutConsoleErrors) {
-  const std::string small = ScratchDir("replay_small") + "/replay.html";
-  const sim::RunRecord run = picture_test::ApproachRun("HB-AAA", "</script><b>&");
-  sim::PictureData data = picture_test::ApproachData();
-  sim::ArrangePictures(run, sim::PictureOptions{}, &data);
-  std::string error;
-  ASSERT_TRUE(sim::WriteReplayHtml(run, data, small, &error)) << error;
-  for (const std::string& page : {small, HubDay()}) {
+  const std::pair<std::string, std::string> hostile[] = {
+      {"HB-AAA", "</script><b>&"},
+      {"HB-AAB", "<!--<script>"},
+      {"HB-\x1B[2J", "Wendrel\x01 \xC3( A320"},
+      {"A\xC3\x9C\xC3\x9C\xC3\x9C\xC3", "<script><!--"},
+  };
+  std::vector<std::string> pages;
+  for (const auto& [tail, model] : hostile) {
+    pages.push_back(ScratchDir("replay_small") + "/replay.html");
+    const sim::RunRecord run = picture_test::ApproachRun(tail, model);
+    sim::PictureData data = picture_test::ApproachData();
+    sim::ArrangePictures(run, sim::PictureOptions{}, &data);
+    std::string error;
+    ASSERT_TRUE(sim::WriteReplayHtml(run, data, pages.back(), &error)) << error;
+  }
+  pages.push_back(HubDay());
+  for (const std::string& page : pages) {
     const PageRun r = RunPage(chromium_, page,
                               "R.seek(R.frames / 2); report({ errors: R.errors(), frames: R.frames,"
                               " drawn: R.state().drawn.length, clock: R.state().clock });",

@@ -70,6 +70,20 @@ TEST(ReplayData, PageHoldsTheRunSafelyAndFetchesNothing) {
   EXPECT_EQ(json["aircraft"][0]["model"], "</script><b>&");
 }
 
+// Nothing in the data can end the data's script element or open a comment in it (after "<!--" a
+// "<script" makes the browser read on past the element's end), and what is not text is replaced.
+TEST(ReplayData, NoTitleEndsTheDataOrOpensAComment) {
+  const std::string model = "<!--<script>\x1B[2J\xC3";
+  const sim::RunRecord run = picture_test::ApproachRun("A\xC3\x9C\xC3\x9C\xC3\x9C\xC3", model);
+  sim::PictureData data = picture_test::ApproachData();
+  sim::ArrangePictures(run, sim::PictureOptions{}, &data);
+  const std::string json = sim::ReplayRunJson(run, data);
+  EXPECT_EQ(json.find('<'), std::string::npos) << "a '<' in the page's data";
+  const auto parsed = nlohmann::json::parse(json);
+  EXPECT_EQ(parsed["aircraft"][0]["model"], "<!--<script>\\x1B[2J\xEF\xBF\xBD");
+  EXPECT_EQ(parsed["aircraft"][0]["tail"], "A\xC3\x9C\xC3\x9C\xC3\x9C\xEF\xBF\xBD");
+}
+
 TEST(ReplayData, TheDataSetsAirportsAndTaxiPathsAreRead) {
   const std::string root = ScratchDir("picture") + "/root";
   std::ofstream(root + ".txt")

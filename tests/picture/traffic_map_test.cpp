@@ -210,6 +210,30 @@ TEST(TrafficMap, BothPicturesCloseUpTheSameAirport) {
   }
 }
 
+// Tails and titles come from strangers' data: the map stays a well-formed document whatever they
+// hold, and shows what can be shown of them.
+TEST(TrafficMap, TextFromTheDataKeepsTheDocumentWhole) {
+  struct Case {
+    const char* why;
+    std::string tail, model, shownTail;
+  };
+  const Case cases[] = {
+      {"a control byte", "HB-\x01X", "Wendrel\x1B[2J A320", "HB-\\x01X"},
+      {"a broken UTF-8 sequence", "HB-\xC3(", "Z\xFCrich Express", "HB-\xEF\xBF\xBD("},
+      {"a registration cut mid-character", "A\xC3\x9C\xC3\x9C\xC3\x9C\xC3", "A320",
+       "A\xC3\x9C\xC3\x9C\xC3\x9C\xEF\xBF\xBD"},
+      {"markup", "HB-<b>", "<!--<script>]]>&", "HB-<b>"},
+  };
+  for (const Case& c : cases) {
+    const sim::RunRecord run = picture_test::ApproachRun(c.tail, c.model);
+    const std::vector<Element> svg = picture_test::ParseXml(sim::TrafficMapSvg(run, Arranged(run)));
+    EXPECT_TRUE(HasText(svg, c.shownTail)) << c.why;
+    int titles = 0;
+    for (const Element& e : svg) titles += e.name == "title" && e.text.rfind(c.shownTail + " (", 0) == 0;
+    EXPECT_GE(titles, 2) << c.why << ": the tracks and the last place carry the tail as a tooltip";
+  }
+}
+
 TEST(TrafficMap, AFileThatCannotBeWrittenIsReported) {
   const sim::RunRecord run = picture_test::ApproachRun("HB-AAA", "x");
   std::string error;
