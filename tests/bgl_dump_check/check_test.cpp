@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -174,6 +175,80 @@ TEST_F(DataSetFolder, ABlockOfCellsTooFullForOneRebuildIsFoundAtEachCellItCrowds
   traffic.cellSchedules[1].entries.pop_back();
   for (const Finding& f : Check(traffic, fixtures::CleanTaxi()))
     EXPECT_NE(f.code, "crowded-cell") << f.record;
+}
+
+// Where two cells lie for one user's 3 x 3 block to hold both: up to two
+// columns and two rows apart, in any direction; three apart never; and the
+// grid does not wrap at 180 degrees, as the plug-in's block does not.
+struct CellPair {
+  const char* name;
+  int columnA, rowA, columnB, rowB;
+  bool oneBlock;
+};
+const CellPair kCellPairs[] = {
+    {"next column", 191, 54, 192, 54, true},           {"next row north", 191, 54, 191, 53, true},
+    {"across a corner", 191, 54, 190, 55, true},       {"two columns east", 191, 54, 193, 54, true},
+    {"two columns west", 191, 54, 189, 54, true},      {"two rows south", 191, 54, 191, 56, true},
+    {"two rows north", 191, 54, 191, 52, true},        {"two apart diagonally", 191, 54, 193, 52, true},
+    {"two columns and a row", 191, 54, 189, 55, true}, {"three columns east", 191, 54, 194, 54, false},
+    {"three rows north", 191, 54, 191, 51, false},     {"two columns, three rows", 191, 54, 193, 57, false},
+    {"three columns, a row", 191, 54, 188, 53, false}, {"either side of 180 degrees", 0, 54, 383, 54, false},
+};
+
+TEST_F(DataSetFolder, OverlappingWindowsAreFoundInEveryPairOfCellsOneBlockHolds) {
+  for (const CellPair& c : kCellPairs) {
+    bgl::TrafficFile traffic = fixtures::CleanTraffic();
+    // The clean window 06:30-10:00 in the one cell, 09:50-11:00 of the same plan in the other.
+    traffic.cellSchedules[0].column = static_cast<uint16_t>(c.columnA);
+    traffic.cellSchedules[0].row = static_cast<uint16_t>(c.rowA);
+    bgl::CellSchedule other = traffic.cellSchedules[0];
+    other.column = static_cast<uint16_t>(c.columnB);
+    other.row = static_cast<uint16_t>(c.rowB);
+    other.entries[0].windowStart = bgl::PackScheduleTime(9 * 3600 + 50 * 60, 6);
+    other.entries[0].windowEnd = bgl::PackScheduleTime(11 * 3600, 6);
+    traffic.cellSchedules.push_back(other);
+    const auto findings = Check(traffic, fixtures::CleanTaxi());
+    const std::string both = "cell " + std::to_string(c.columnA) + "," + std::to_string(c.rowA) +
+                             " entry 0 and cell " + std::to_string(c.columnB) + "," + std::to_string(c.rowB) +
+                             " entry 0 both hold 09:49:56 to 09:59:55";
+    std::vector<std::string> overlaps;
+    for (const Finding& f : findings) {
+      if (f.code == "overlapping-windows") overlaps.push_back(f.problem);
+    }
+    const std::vector<std::string> expected =
+        c.oneBlock ? std::vector<std::string>{both} : std::vector<std::string>{};
+    EXPECT_EQ(overlaps, expected) << c.name << "\n" << AllLines(findings);
+  }
+}
+
+// The entries a rebuild fills in one frame are those of the nine cells around
+// the user: a crowded block is found at a cell whose neighbour lies beside,
+// above or across a corner from it, and not two cells away.
+TEST_F(DataSetFolder, ACrowdedBlockIsFoundWhereverItsTwoCellsTouch) {
+  for (const CellPair& c : kCellPairs) {
+    const bool touch = std::abs(c.columnA - c.columnB) <= 1 && std::abs(c.rowA - c.rowB) <= 1;
+    bgl::TrafficFile traffic = fixtures::CleanTraffic();
+    const bgl::CellSchedule lone = traffic.cellSchedules[0];
+    auto filled = [&](int column, int row, int entries) {
+      bgl::CellSchedule cell = lone;
+      cell.column = static_cast<uint16_t>(column);
+      cell.row = static_cast<uint16_t>(row);
+      cell.entries.resize(static_cast<std::size_t>(entries),
+                          bgl::CellEntry{77, lone.entries[0].windowStart, lone.entries[0].windowEnd});
+      return cell;
+    };
+    // 4,000 and 4,001 entries: 8,001 in a block that holds both.
+    traffic.cellSchedules = {filled(c.columnA, c.rowA, 4000), filled(c.columnB, c.rowB, 4001)};
+    std::set<std::string> crowded;
+    const auto findings = Check(traffic, fixtures::CleanTaxi());
+    for (const Finding& f : findings) {
+      if (f.code == "crowded-cell") crowded.insert(f.record);
+    }
+    const std::string a = "cell " + std::to_string(c.columnA) + "," + std::to_string(c.rowA);
+    const std::string b = "cell " + std::to_string(c.columnB) + "," + std::to_string(c.rowB);
+    const std::set<std::string> expected = touch ? std::set<std::string>{a, b} : std::set<std::string>{};
+    EXPECT_EQ(crowded, expected) << c.name << "\n" << AllLines(findings);
+  }
 }
 
 TEST_F(DataSetFolder, FindingLineTellsWhatTheUserSees) {

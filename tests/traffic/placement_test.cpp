@@ -160,10 +160,31 @@ TEST(PeriodTime, ReducesTheTimeOfDayToThePeriod) {
     uint32_t expected;
   } cases[] = {
       {7200, 1, 3600},  // an exact multiple gives the period, not 0
-      {0, 1, 0},          {5400, 1, 1800},    {3600, 1, 3600},   {3601, 1, 1},      {49510, 168, 49510},
-      {86399, 24, 86399}, {43200, 12, 43200}, {50000, 12, 6800}, {30000, 0, 30000},  // a slot without a
-                                                                                     // period is never
-                                                                                     // reduced
+      {0, 1, 0},
+      {5400, 1, 1800},
+      {3600, 1, 3600},
+      {3601, 1, 1},
+      {49510, 168, 49510},
+      {86399, 24, 86399},
+      {43200, 12, 43200},
+      {50000, 12, 6800},
+      {30000, 0, 30000},  // a slot without a period is never reduced
+      // Short periods late in the day, many periods after midnight: 19:17:00,
+      // 22:00:00 (a multiple of 1 and 2 hours), 18:00:00 (of 6) and 23:59:59.
+      {69420, 1, 1020},
+      {79200, 1, 3600},
+      {86399, 1, 3599},
+      {69420, 2, 4620},
+      {79200, 2, 7200},
+      {69420, 4, 11820},
+      {79200, 4, 7200},
+      {86399, 4, 14399},
+      {69420, 6, 4620},
+      {79200, 6, 14400},
+      {64800, 6, 21600},
+      {69420, 8, 11820},
+      {79200, 8, 21600},
+      {86399, 8, 28799},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.clock << " s, " << int(c.hours) << " h");
