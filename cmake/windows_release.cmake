@@ -2,6 +2,8 @@
 # the plug-in and wendrel-sim.exe, a version resource in each of the three,
 # and the release package (release/package.cmake).
 
+# wendrel-bgl.exe imports as the Linux tool does: expat and zlib built in.
+include("${CMAKE_SOURCE_DIR}/cmake/windows_libraries.cmake")
 include("${CMAKE_SOURCE_DIR}/cmake/windows_tools.cmake")
 # Like the plug-in: no runtime DLL beyond those every Windows has.
 target_link_options(wendrel-bgl PRIVATE -static)

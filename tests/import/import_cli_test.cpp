@@ -91,15 +91,24 @@ TEST_F(ImportCli, BrokenInputsFailAndLeaveTheFilesThereAsTheyWere) {
   std::ofstream(dir_ + "/old.dat") << "I\n850 Version\n99\n";
   std::ofstream(dir_ + "/models.txt") << "320 TST TST \"A title\"\n";
   const std::string traffic_dir = dir_ + "/fg/AI/Traffic";
+  fs::create_directories(dir_ + "/no-apt/AI/Traffic");
   struct Case {
     std::string args;
     int status;
-    const char* says;
+    std::string says;
   } cases[] = {
       {traffic_dir + " --apt " + dir_ + "/notgzip.dat.gz", 1, "named .gz but is not a gzip file"},
       {traffic_dir + " --apt " + dir_ + "/old.dat", 1, "not an apt.dat of version 1000 to 1200"},
-      {traffic_dir + " --apt " + dir_ + "/none.dat", 1, "cannot open"},
-      {dir_ + "/no-traffic --apt " + dir_ + "/fg/Airports/apt.dat", 1, "no flights"},
+      {traffic_dir + " --apt " + dir_ + "/none.dat", 1,
+       "no airport file " + dir_ + "/none.dat; give apt.dat"},
+      {traffic_dir + " --apt " + dir_ + "/fg", 1, "the airport file " + dir_ + "/fg is a folder"},
+      {dir_ + "/no-traffic --apt " + dir_ + "/fg/Airports/apt.dat", 1,
+       "no traffic file or folder " + dir_ + "/no-traffic; give FlightGear's AI/Traffic folder"},
+      {"--fgdata " + dir_ + "/none", 1,
+       "--fgdata " + dir_ + "/none: no such folder; give FlightGear's data folder"},
+      {"--fgdata " + dir_ + "/fg/Airports", 1, "--fgdata " + dir_ + "/fg/Airports has no AI/Traffic folder"},
+      {"--fgdata " + dir_ + "/no-apt", 1,
+       "--fgdata " + dir_ + "/no-apt has no Airports/apt.dat.gz nor Airports/apt.dat; give the airport file"},
       {Fg() + " --airline XYZ", 1, "no flight could be imported"},
       {Fg() + " --day someday", 2, "--day wants mon..sun"},
       {Fg() + " --near EAAA", 2, "--near wants ICAO:NM"},
@@ -129,6 +138,24 @@ TEST_F(ImportCli, BrokenInputsFailAndLeaveTheFilesThereAsTheyWere) {
   EXPECT_NE(mapped.output.find("models: 3 aircraft by a rule of the model map"), std::string::npos)
       << mapped.output;
   EXPECT_NE(mapped.output.find("[738 TST TST]: 1"), std::string::npos) << mapped.output;
+}
+
+TEST_F(ImportCli, ImportAndCompileOverAPairSayWhatTheyReplace) {
+  const std::string root = dir_ + "/root";
+  const CommandRun first = Import(Fg() + " -o " + root + " --schedule " + dir_ + "/world.txt");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(first.output.find("replaced"), std::string::npos) << first.output;
+  const std::string said = "replaced the files that were in " + root + "/database: traffic.bgl (" +
+                           std::to_string(fs::file_size(root + "/database/traffic.bgl")) + " bytes of ";
+  const CommandRun again = Import(Fg() + " -o " + root);
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_NE(again.output.find(said), std::string::npos) << again.output;
+  EXPECT_NE(again.output.find(") and taxipark.bgl ("), std::string::npos) << again.output;
+  const CommandRun compiled = Bgl("compile " + dir_ + "/world.txt -o " + root);
+  ASSERT_EQ(compiled.status, 0) << compiled.output;
+  EXPECT_NE(compiled.output.find(said), std::string::npos) << compiled.output;
+  // Quiet means quiet.
+  EXPECT_EQ(Bgl("compile -q " + dir_ + "/world.txt -o " + root).output, "");
 }
 
 TEST_F(ImportCli, AMalformedTrafficFileIsNamedAndTheRestImported) {

@@ -3,6 +3,7 @@
 # wendrel-bgl, and the release package. Usage:
 #   release_check.sh imports WINDOWS_BIN
 #   release_check.sh text    WINDOWS_BIN NATIVE_BGL MAKE_FIXTURES EXAMPLE_ROOT WORKDIR
+#   release_check.sh import  WINDOWS_BIN NATIVE_BGL MAKE_IMPORT_FIXTURES WORKDIR
 #   release_check.sh package ZIP VERSION NATIVE_EXAMPLE_ROOT WORKDIR
 #
 # What the .exe tools write as text (the console, redirected output, the
@@ -119,6 +120,103 @@ $(head -20 "out/$n.$stream.diff")"
       tr -d '\r' < "out/wine dumps/$file" | cmp -s - "out/native dumps/$file" ||
         fail "$file written under Wine differs from the native one beyond its line ends"
       echo "same text, CR LF: $file ($(wc -l < "out/wine dumps/$file") lines)"
+    done
+    ;;
+
+  import)
+    bin=$(realpath "$1") native=$(realpath "$2") make_fixtures=$(realpath "$3") work=$(realpath -m "$4")
+    rm -rf "$work"
+    mkdir -p "$work"
+    cd "$work"
+    # The importer's FlightGear folder twice: as the tests write it (a plain
+    # apt.dat, the ground network as EAAA/parking.xml) and laid out as a
+    # Windows install holds it, under a path with spaces (apt.dat.gz, the
+    # network as E/A/A/EAAA.groundnet.xml).
+    "$make_fixtures" "$work/plain" >/dev/null
+    installed="$work/Program Files/FlightGear 2020.3/data"
+    mkdir -p "$installed"
+    cp -r "$work/plain/." "$installed/"
+    gzip -9n "$installed/Airports/apt.dat"
+    mkdir -p "$installed/AI/Airports/E/A/A"
+    mv "$installed/AI/Airports/EAAA/parking.xml" "$installed/AI/Airports/E/A/A/EAAA.groundnet.xml"
+    rmdir "$installed/AI/Airports/EAAA"
+    printf '%s\n' '320 TST * "Airbus A320 Test"' '738 * * "Boeing 737-800 {airline}"' '* * * "Generic Airliner"' \
+      > "$work/models.txt"
+    # Each import natively and under Wine (the data folder named by drive
+    # letter, with backslashes), into the same kind of folder.
+    options=(
+      ""
+      "--near EAAA:60 --day wed --time-shift 2"
+      "--airports ECCC --day tue --turnaround 45"
+      "--bbox 49,7,51,9 --airline TST --runway EAAA=27 --models ../../models.txt"
+      "--day 6 --time-shift -5.5 --dry-run"
+    )
+    normalize() { tr -d '\r' < "$1" | sed -e 's#\\#/#g' -e 's#Z:/#/#g' -e 's#^\[ *[0-9.]* s\] ##'; }
+    n=0
+    for data in "$work/plain" "$installed"; do
+      for option in "${options[@]}"; do
+        n=$((n + 1))
+        read -ra args <<< "$option"
+        mkdir -p "native/$n" "wine/$n"
+        set +e
+        (cd "native/$n" && "$native" import --fgdata "$data" "${args[@]}" -o root --schedule world.txt \
+          --report report.txt --write-model-map models.txt > out 2> err)
+        native_status=$?
+        (cd "wine/$n" && wine "$bin/wendrel-bgl.exe" import --fgdata "$(winpath "$data")" "${args[@]}" -o root \
+          --schedule world.txt --report report.txt --write-model-map models.txt > out 2> err)
+        wine_status=$?
+        set -e
+        what="import --fgdata '$data' $option"
+        [ "$native_status" = "$wine_status" ] || fail "$what: exit $wine_status under Wine, $native_status natively:
+$(head -5 "wine/$n/err")"
+        [ "$native_status" = 0 ] || fail "$what failed: $(head -5 "native/$n/err")"
+        for file in out err world.txt report.txt models.txt; do
+          crlf_only "wine/$n/$file"
+          diff -u <(sed -e 's#^\[ *[0-9.]* s\] ##' "native/$n/$file") <(normalize "wine/$n/$file") > "$n.$file.diff" ||
+            fail "$what: $file differs beyond line ends and separators:
+$(head -20 "$n.$file.diff")"
+        done
+        if [[ "$option" == *--dry-run* ]]; then
+          [ ! -e "wine/$n/root" ] || fail "$what: a dry run wrote data files"
+        else
+          for file in traffic.bgl taxipark.bgl; do
+            cmp "native/$n/root/database/$file" "wine/$n/root/database/$file" ||
+              fail "$what: $file differs from the native import's"
+          done
+        fi
+        echo "same bytes and text as natively: $what ($(grep -m1 '^imported:' "native/$n/out" | cut -c1-40))"
+      done
+    done
+    grep -q '; 1 airports with a FlightGear ground network' "wine/6/report.txt" ||
+      fail "the ground network laid out as E/A/A/EAAA.groundnet.xml was not read"
+
+    # Bad input: one line naming the path, exit 1, the pair already there as it was.
+    keep="$work/kept"
+    wine "$bin/wendrel-bgl.exe" import --fgdata "$(winpath "$installed")" -o "$(winpath "$keep")" -q ||
+      fail "the import into $keep failed"
+    sums=$(cd "$keep/database" && sha256sum traffic.bgl taxipark.bgl)
+    mkdir -p "$work/no traffic/Airports" "$work/数据 Ελ/AI/Traffic" "$work/blocked"
+    touch "$work/blocked/database"
+    bad=(
+      "$(winpath "$work/no traffic")|-o $(winpath "$keep")|has no AI\\Traffic folder"
+      "$(winpath "$installed")|--apt $(winpath "$work/missing/apt.dat") -o $(winpath "$keep")|no airport file $(winpath "$work/missing/apt.dat")"
+      "$(winpath "$work/数据 Ελ")|-o $(winpath "$keep")|has characters outside this system's code page"
+      "$(winpath "$installed")|-o $(winpath "$work/blocked")|cannot write the data files under $(winpath "$work/blocked")"
+    )
+    for case in "${bad[@]}"; do
+      IFS='|' read -r data rest said <<< "$case"
+      read -ra args <<< "$rest"
+      set +e
+      wine "$bin/wendrel-bgl.exe" import --fgdata "$data" "${args[@]}" -q > bad.out 2> bad.err
+      status=$?
+      set -e
+      [ "$status" = 1 ] || fail "import --fgdata '$data' $rest: exit $status, not 1: $(head -3 bad.err)"
+      [ "$(wc -l < bad.err)" = 1 ] && [ ! -s bad.out ] || fail "import --fgdata '$data' $rest: not one line:
+$(head -5 bad.out bad.err)"
+      grep -qF "$said" bad.err || fail "import --fgdata '$data' $rest said: $(cat bad.err)"
+      [ "$(cd "$keep/database" && sha256sum traffic.bgl taxipark.bgl)" = "$sums" ] ||
+        fail "import --fgdata '$data' $rest changed the pair in $keep"
+      echo "one line, exit 1: $(tr -d '\r' < bad.err)"
     done
     ;;
 

@@ -9,6 +9,7 @@
 
 #include "tools/bgl/commands.h"
 #include "tools/bgl/compile_build.h"
+#include "tools/bgl/replaced_pair.h"
 #include "tools/bgl/schedule_text.h"
 #include "tools/bgl/terminal.h"
 
@@ -82,6 +83,7 @@ int RunCompile(const CompileOptions& options) {
   compile.jobs = options.jobs;
   compile.progress = [&bar](std::size_t done, std::size_t total) { bar.Update(done, total); };
   schedule::CompileReport report;
+  const PairSeen before = LookAtPair(options.root);
   try {
     if (!schedule::CompileDataSet(schedule, options.root, compile, &report)) {
       PrintErrors(report.errors);
@@ -101,6 +103,7 @@ int RunCompile(const CompileOptions& options) {
         report.airports, report.aircraft, report.plans, report.cellSchedules, report.windows,
         report.taxiPaths, (std::filesystem::path(options.root) / "database").string().c_str(), seconds,
         report.workers, report.workers == 1 ? "thread" : "threads");
+    if (before.Any()) std::printf("%s\n", DescribeReplaced(before).c_str());
   }
   return kExitDone;
 }

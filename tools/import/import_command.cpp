@@ -13,9 +13,12 @@
 
 #include "tools/bgl/commands.h"
 #include "tools/bgl/compile_build.h"
+#include "tools/bgl/replaced_pair.h"
 #include "tools/bgl/schedule_checks.h"
 #include "tools/import/import_world.h"
+#include "tools/import/input_paths.h"
 #include "tools/import/schedule_writer.h"
+#include "tools/platform/code_page_arguments.h"
 
 namespace {
 
@@ -122,10 +125,33 @@ bool ResolveInputs(ImportCommandOptions* o, fgimport::ImportOptions* out) {
   return true;
 }
 
+// Paths that cannot be read, said in one line before anything is read or written.
+bool InputsThere(const ImportCommandOptions& options, const fgimport::ImportOptions* resolved) {
+  std::string problem;
+  if (!resolved) {
+    const platform::LostArgument lost = platform::FirstArgumentOutsideCodePage();
+    if (!lost.shown.empty()) {
+      problem =
+          "'" + lost.shown + "' has characters outside this system's code page (" +
+          std::to_string(lost.codePage) +
+          ") and cannot be opened as typed; use a folder whose path has none of them (move or rename it)";
+    } else if (!options.fgData.empty()) {
+      problem = fgimport::FgDataProblem(options.fgData, !options.traffic.empty(), !options.aptDat.empty());
+    }
+  } else {
+    problem = fgimport::InputFileProblem(resolved->traffic, resolved->aptDat);
+  }
+  if (problem.empty()) return true;
+  std::cerr << "wendrel-bgl import: " << problem << "\n";
+  return false;
+}
+
 int RunImport(ImportCommandOptions options) {
   const auto started = std::chrono::steady_clock::now();
   fgimport::ImportOptions request;
+  if (!InputsThere(options, nullptr)) return 1;
   if (!ResolveInputs(&options, &request)) return 2;
+  if (!InputsThere(options, &request)) return 1;
   const bool terminal = isatty(STDERR_FILENO);
   auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -190,6 +216,7 @@ int RunImport(ImportCommandOptions options) {
     if (done == total) std::fputc('\n', stderr);
   };
   schedule::CompileReport compiled;
+  const bgl_cli::PairSeen before = bgl_cli::LookAtPair(options.root);
   try {
     if (!schedule::CompileDataSet(result.schedule, options.root, compile, &compiled)) {
       for (std::size_t i = 0; i < compiled.errors.size() && i < 20; ++i) {
@@ -201,7 +228,7 @@ int RunImport(ImportCommandOptions options) {
     }
   } catch (const std::exception& e) {
     std::cerr << "wendrel-bgl import: cannot write the data files under " << options.root << ": " << e.what()
-              << "; the files there are as they were\n";
+              << "; the files there are as they were: give -o a folder you may write to\n";
     return 1;
   }
   if (!options.quiet) {
@@ -210,9 +237,10 @@ int RunImport(ImportCommandOptions options) {
       std::cerr << schedule::FormatTimingWarning(result.schedule, compiled.timing[i]) << "\n";
     }
     if (compiled.timing.size() > 5) std::cerr << "... and " << compiled.timing.size() - 5 << " more\n";
-    std::fprintf(stderr, "[%6.1f s] wrote %s/database: %zu cell schedules with %zu windows, %zu taxi paths\n",
-                 elapsed(), options.root.c_str(), compiled.cellSchedules, compiled.windows,
-                 compiled.taxiPaths);
+    std::fprintf(stderr, "[%6.1f s] wrote %s: %zu cell schedules with %zu windows, %zu taxi paths\n",
+                 elapsed(), (fs::path(options.root) / "database").string().c_str(), compiled.cellSchedules,
+                 compiled.windows, compiled.taxiPaths);
+    if (before.Any()) std::cerr << bgl_cli::DescribeReplaced(before) << "\n";
   }
   return 0;
 }
