@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace import_fixtures {
 namespace {
@@ -106,65 +107,75 @@ std::string HubGroundNetText() {
   return g.str();
 }
 
-std::string TrafficText() {
+std::string TrafficXml(const std::vector<FgAircraftLine>& aircraft,
+                       const std::vector<FgFlightLine>& flights) {
   std::ostringstream t;
   t << "<?xml version=\"1.0\"?>\n<trafficlist>\n";
-  auto aircraft = [&](const char* pool, const char* type, const char* registration, const char* home,
-                      const char* klass, int radius) {
-    t << "  <aircraft>\n    <model>Aircraft/Test/" << type << ".xml</model>\n    <livery>TST</livery>\n"
-      << "    <airline>TST</airline>\n    <home-port>" << home << "</home-port>\n    <required-aircraft>"
-      << pool << "</required-aircraft>\n    <actype>" << type
-      << "</actype>\n    <offset>0</offset>\n    <radius>" << radius
-      << "</radius>\n    <flighttype>gate</flighttype>\n    <performance-class>" << klass
-      << "</performance-class>\n    <registration>" << registration
+  for (const FgAircraftLine& a : aircraft) {
+    t << "  <aircraft>\n    <model>Aircraft/Test/" << a.type << ".xml</model>\n    <livery>TST</livery>\n"
+      << "    <airline>TST</airline>\n    <home-port>" << a.home << "</home-port>\n    <required-aircraft>"
+      << a.pool << "</required-aircraft>\n    <actype>" << a.type
+      << "</actype>\n    <offset>0</offset>\n    <radius>" << a.radius
+      << "</radius>\n    <flighttype>gate</flighttype>\n    <performance-class>" << a.performanceClass
+      << "</performance-class>\n    <registration>" << a.registration
       << "</registration>\n    <heavy>false</heavy>\n"
       << "  </aircraft>\n";
-  };
-  aircraft("TST-320", "320", "D-ATSA", "EAAA", "jet_transport", 18);
-  aircraft("TST-320", "320", "D-ATSB", "EAAA", "jet_transport", 18);
-  aircraft("TST-320", "320", "D-ATSC", "EAAA", "jet_transport", 18);
-  aircraft("TST-738", "738", "D-ATSD", "EAAA", "jet_transport", 18);
-  aircraft("TST-E90", "E90", "D-ATSE", "EAAA", "jet_transport", 14);
-  auto flight = [&](const char* callsign, const char* pool, const char* from, const char* depart,
-                    const char* to, const char* arrive, const char* repeat) {
-    t << "  <flight>\n    <callsign>" << callsign << "</callsign>\n    <required-aircraft>" << pool
-      << "</required-aircraft>\n    <fltrules>IFR</fltrules>\n    <departure>\n      <port>" << from
-      << "</port>\n      <time>" << depart << "</time>\n    </departure>\n    <cruise-alt>200</cruise-alt>\n"
-      << "    <arrival>\n      <port>" << to << "</port>\n      <time>" << arrive
+  }
+  for (const FgFlightLine& f : flights) {
+    t << "  <flight>\n    <callsign>" << f.callsign << "</callsign>\n    <required-aircraft>" << f.pool
+      << "</required-aircraft>\n    <fltrules>IFR</fltrules>\n    <departure>\n      <port>" << f.from
+      << "</port>\n      <time>" << f.depart
+      << "</time>\n    </departure>\n    <cruise-alt>200</cruise-alt>\n"
+      << "    <arrival>\n      <port>" << f.to << "</port>\n      <time>" << f.arrive
       << "</time>\n    </arrival>\n"
-      << "    <repeat>" << repeat << "</repeat>\n  </flight>\n";
-  };
-  // Out and back twice, on Wednesdays (day 2): closes at the hub.
-  flight("TST100", "TST-320", "EAAA", "2/06:00:00", "EBBB", "2/06:40:00", "WEEK");
-  flight("TST101", "TST-320", "EBBB", "2/07:30:00", "EAAA", "2/08:10:00", "WEEK");
-  flight("TST102", "TST-320", "EAAA", "2/09:00:00", "ECCC", "2/09:40:00", "WEEK");
-  flight("TST103", "TST-320", "ECCC", "2/10:30:00", "EAAA", "2/11:10:00", "WEEK");
-  // A second aircraft at the spoke while the first stands there, and a third: the spoke has two stands.
-  flight("TST110", "TST-320", "EAAA", "2/06:20:00", "EBBB", "2/07:00:00", "WEEK");
-  flight("TST111", "TST-320", "EBBB", "2/08:00:00", "EAAA", "2/08:40:00", "WEEK");
-  flight("TST120", "TST-320", "EAAA", "2/06:30:00", "EBBB", "2/07:10:00", "WEEK");
-  flight("TST121", "TST-320", "EBBB", "2/08:20:00", "EAAA", "2/09:00:00", "WEEK");
-  // The evening flight that ends an aircraft's day at the spoke.
-  flight("TST130", "TST-320", "EAAA", "2/20:00:00", "EBBB", "2/20:40:00", "WEEK");
-  // Other days are not flown on a Wednesday.
-  flight("TST190", "TST-320", "EAAA", "3/06:00:00", "EBBB", "3/06:40:00", "WEEK");
-  // Every day, across midnight.
-  flight("TST200", "TST-738", "EAAA", "23:30:00", "ECCC", "00:10:00", "24Hr");
-  flight("TST201", "TST-738", "ECCC", "01:00:00", "EAAA", "01:40:00", "24Hr");
-  // One aircraft, two flights at once: the second cannot be flown.
-  flight("TST300", "TST-E90", "EAAA", "2/12:00:00", "EBBB", "2/12:40:00", "WEEK");
-  flight("TST301", "TST-E90", "EAAA", "2/12:10:00", "ECCC", "2/12:50:00", "WEEK");
-  // An airport the airport file does not have.
-  flight("TST400", "TST-E90", "EAAA", "2/15:00:00", "EXXX", "2/16:00:00", "WEEK");
+      << "    <repeat>" << f.repeat << "</repeat>\n  </flight>\n";
+  }
   t << "</trafficlist>\n";
   return t.str();
 }
 
-void WriteFgData(const std::string& root) {
+std::string TrafficText() {
+  const std::vector<FgAircraftLine> aircraft = {
+      {"TST-320", "320", "D-ATSA", "EAAA", "jet_transport", 18},
+      {"TST-320", "320", "D-ATSB", "EAAA", "jet_transport", 18},
+      {"TST-320", "320", "D-ATSC", "EAAA", "jet_transport", 18},
+      {"TST-738", "738", "D-ATSD", "EAAA", "jet_transport", 18},
+      {"TST-E90", "E90", "D-ATSE", "EAAA", "jet_transport", 14},
+  };
+  const std::vector<FgFlightLine> flights = {
+      // Out and back twice, on Wednesdays (day 2): closes at the hub.
+      {"TST100", "TST-320", "EAAA", "2/06:00:00", "EBBB", "2/06:40:00", "WEEK"},
+      {"TST101", "TST-320", "EBBB", "2/07:30:00", "EAAA", "2/08:10:00", "WEEK"},
+      {"TST102", "TST-320", "EAAA", "2/09:00:00", "ECCC", "2/09:40:00", "WEEK"},
+      {"TST103", "TST-320", "ECCC", "2/10:30:00", "EAAA", "2/11:10:00", "WEEK"},
+      // A second aircraft at the spoke while the first stands there, and a third: the spoke has two stands.
+      {"TST110", "TST-320", "EAAA", "2/06:20:00", "EBBB", "2/07:00:00", "WEEK"},
+      {"TST111", "TST-320", "EBBB", "2/08:00:00", "EAAA", "2/08:40:00", "WEEK"},
+      {"TST120", "TST-320", "EAAA", "2/06:30:00", "EBBB", "2/07:10:00", "WEEK"},
+      {"TST121", "TST-320", "EBBB", "2/08:20:00", "EAAA", "2/09:00:00", "WEEK"},
+      // The evening flight that ends an aircraft's day at the spoke.
+      {"TST130", "TST-320", "EAAA", "2/20:00:00", "EBBB", "2/20:40:00", "WEEK"},
+      // Other days are not flown on a Wednesday.
+      {"TST190", "TST-320", "EAAA", "3/06:00:00", "EBBB", "3/06:40:00", "WEEK"},
+      // Every day, across midnight.
+      {"TST200", "TST-738", "EAAA", "23:30:00", "ECCC", "00:10:00", "24Hr"},
+      {"TST201", "TST-738", "ECCC", "01:00:00", "EAAA", "01:40:00", "24Hr"},
+      // One aircraft, two flights at once: the second cannot be flown.
+      {"TST300", "TST-E90", "EAAA", "2/12:00:00", "EBBB", "2/12:40:00", "WEEK"},
+      {"TST301", "TST-E90", "EAAA", "2/12:10:00", "ECCC", "2/12:50:00", "WEEK"},
+      // An airport the airport file does not have.
+      {"TST400", "TST-E90", "EAAA", "2/15:00:00", "EXXX", "2/16:00:00", "WEEK"},
+  };
+  return TrafficXml(aircraft, flights);
+}
+
+void WriteFgData(const std::string& root, const std::string& traffic) {
   const std::filesystem::path base(root);
   Write(base / "Airports" / "apt.dat", AptDatText());
   Write(base / "AI" / "Airports" / "EAAA" / "parking.xml", HubGroundNetText());
-  Write(base / "AI" / "Traffic" / "T" / "TST.xml", TrafficText());
+  Write(base / "AI" / "Traffic" / "T" / "TST.xml", traffic);
 }
+
+void WriteFgData(const std::string& root) { WriteFgData(root, TrafficText()); }
 
 }  // namespace import_fixtures

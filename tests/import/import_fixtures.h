@@ -7,6 +7,7 @@
 // and pools that cannot.
 
 #include <string>
+#include <vector>
 
 namespace import_fixtures {
 
@@ -25,6 +26,27 @@ inline constexpr const char* kMissing = "EXXX";
 std::string AptDatText();
 // The hub's ground network (parking.xml).
 std::string HubGroundNetText();
+// One <aircraft> and one <flight> of a FlightGear traffic file (airline and
+// livery "TST", flight type gate, cruise at 200).
+struct FgAircraftLine {
+  const char* pool;
+  const char* type;
+  const char* registration;
+  const char* home;
+  const char* performanceClass;
+  int radius;  // metres
+};
+struct FgFlightLine {
+  const char* callsign;
+  const char* pool;
+  const char* from;
+  const char* depart;  // "d/HH:MM:SS" or "HH:MM:SS"
+  const char* to;
+  const char* arrive;
+  const char* repeat;  // "WEEK", "24Hr", ...
+};
+std::string TrafficXml(const std::vector<FgAircraftLine>& aircraft, const std::vector<FgFlightLine>& flights);
+
 // Traffic: pool TST-320 (three aircraft based at the hub) flying out and back
 // on Wednesdays and one evening flight that ends the day at a spoke; pool
 // TST-738 (one aircraft) flying a daily pair across midnight; pool TST-E90
@@ -34,6 +56,8 @@ std::string TrafficText();
 // Writes ROOT/Airports/apt.dat, ROOT/AI/Airports/EAAA/parking.xml and
 // ROOT/AI/Traffic/T/TST.xml: the layout `import --fgdata ROOT` reads.
 void WriteFgData(const std::string& root);
+// The same with other traffic in TST.xml.
+void WriteFgData(const std::string& root, const std::string& traffic);
 
 // Point `eastFeet`, `northFeet` from the hub's runway start (09 threshold).
 void HubPoint(double eastFeet, double northFeet, double* latDeg, double* lonDeg);
