@@ -93,16 +93,18 @@ void DrawAltitudeChart(std::ostream& svg, const RunRecord& run, const Box& a) {
     *x = tx(k.frame);
     *y = ay(k.altitudeFt);
   };
+  std::vector<Box> rings;
   svg << "<g class=\"altitude-lines\">\n";
   for (const AircraftTrack& track : run.aircraft) {
     if (!track.arrives) continue;
     svg << "<g><title>" << Escape(track.tail + " (" + track.model + ")") << "</title>\n";
-    DrawTrack(svg, track, at, TrackStyle{1.4, true, a});
+    DrawTrack(svg, track, at, TrackStyle{1.4, true, a, &rings});
     svg << "</g>\n";
   }
   svg << "</g>\n";
-  // The tail number where each approach begins, where there is room.
+  // The tail number where each approach begins, where there is room: never over a ring.
   LabelLayout layout(a.Grown(-2));
+  for (const Box& ring : rings) layout.Block(ring);
   for (const AircraftTrack& track : run.aircraft) {
     if (!track.arrives) continue;
     for (const TrackPiece& piece : track.pieces) {
@@ -110,7 +112,7 @@ void DrawAltitudeChart(std::ostream& svg, const RunRecord& run, const Box& a) {
       if (k.phase != Phase::kApproach) continue;
       double x, y;
       at(k, &x, &y);
-      if (auto label = layout.Place(LabelRequest{track.tail, x, y, 10, 2, false})) {
+      if (auto label = layout.Place(LabelRequest{track.tail, x, y, 10, kJumpRingRadiusPx + 1, false})) {
         DrawLabel(svg, *label, track.tail, 10, "fill=\"#333\"");
       }
     }

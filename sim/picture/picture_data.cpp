@@ -140,6 +140,7 @@ void ArrangePictures(const RunRecord& run, const PictureOptions& options, Pictur
     closeUp.longitudeDeg = data->userLongitudeDeg;
     closeUp.reason = "the user's place";
   }
+  data->apron = ChooseApron(run, data->airports, closeUp.latitudeDeg, closeUp.longitudeDeg);
 }
 
 }  // namespace sim

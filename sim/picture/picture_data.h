@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/picture/apron.h"
 #include "sim/picture/phase.h"
 #include "sim/picture/run_record.h"
 
@@ -40,6 +41,7 @@ struct PictureData {
   std::vector<CellBox> cells;                        // the user's 3 x 3 block at the first frame
   double userLatitudeDeg = 0, userLongitudeDeg = 0;  // at the first frame
   CloseUp closeUp;
+  Apron apron;
 };
 
 // The airports and taxi paths of the data set under rootDir (ROOT/database/*.bgl), read with the
@@ -50,7 +52,8 @@ PictureData ReadPictureData(const std::string& rootDir);
 const MapAirport* FindMapAirport(const std::vector<MapAirport>& airports, const std::string& icao);
 
 // The user's cells and the close-up: the airport asked for, else the airport nearest to the user
-// inside the user's 3 x 3 cells, else the hub, else the user's own place.
+// inside the user's 3 x 3 cells, else the hub, else the user's own place; and the apron view
+// (ChooseApron), at the close-up's place when no aircraft stood on the ground.
 void ArrangePictures(const RunRecord& run, const PictureOptions& options, PictureData* data);
 
 // The grid cell (column 0..383 eastward from 180 W, row 0..255 southward from the pole) of a point.

@@ -64,6 +64,12 @@ std::string ReplayRunJson(const RunRecord& run, const PictureData& data) {
                   {"reason", data.closeUp.reason},
                   {"lat", data.closeUp.latitudeDeg},
                   {"lon", data.closeUp.longitudeDeg}};
+  j["apron"] = {{"icao", SafeText(data.apron.icao)},
+                {"title", SafeText(ApronTitle(data.apron, run, data.closeUp.icao))},
+                {"lat", data.apron.latitudeDeg},
+                {"lon", data.apron.longitudeDeg},
+                {"halfNm", data.apron.halfNm},
+                {"frame", data.apron.frame}};
   nlohmann::json airports = nlohmann::json::array();
   for (const MapAirport& a : data.airports)
     airports.push_back({SafeText(a.icao), a.latitudeDeg, a.longitudeDeg});

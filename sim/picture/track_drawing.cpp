@@ -21,8 +21,8 @@ bool Outside(const std::vector<Keyframe>& points, const PointOf& at, const Box& 
 }  // namespace
 
 void DrawJumpRing(std::ostream& svg, double x, double y) {
-  svg << "<circle cx=\"" << Num(x) << "\" cy=\"" << Num(y) << "\" r=\"3\" fill=\"none\" stroke=\""
-      << kJumpColour << "\" stroke-width=\"1.2\"/>\n";
+  svg << "<circle cx=\"" << Num(x) << "\" cy=\"" << Num(y) << "\" r=\"" << kJumpRingRadiusPx
+      << "\" fill=\"none\" stroke=\"" << kJumpColour << "\" stroke-width=\"1.2\"/>\n";
 }
 
 void DrawTrack(std::ostream& svg, const AircraftTrack& track, const PointOf& at, const TrackStyle& style) {
@@ -67,6 +67,7 @@ void DrawTrack(std::ostream& svg, const AircraftTrack& track, const PointOf& at,
             << Num(y1) << "\" stroke=\"" << kJumpColour
             << "\" stroke-width=\"1\" stroke-dasharray=\"2 3\"/>\n";
         DrawJumpRing(svg, x1, y1);
+        if (style.marks != nullptr) style.marks->push_back(MarkBox(x1, y1, kJumpRingRadiusPx));
       }
     }
     previousEnd = &p.back();

@@ -6,27 +6,38 @@
 #include <sstream>
 
 #include "sim/picture/altitude_chart.h"
+#include "sim/picture/apron.h"
 #include "sim/picture/label_layout.h"
 #include "sim/picture/map_view.h"
 #include "sim/picture/picture_data.h"
 #include "sim/picture/pictures.h"
 #include "sim/picture/svg_text.h"
 #include "sim/picture/track_drawing.h"
+#include "sim/picture/track_state.h"
 
 namespace sim {
 namespace {
 
-constexpr double kMargin = 40, kOverview = 760, kCloseUp = 560, kTop = 70;
+constexpr double kMargin = 40, kOverview = 760, kCloseUp = 560, kTop = 70, kRowGap = 70;
 constexpr double kCloseUpHalfNm = 8.0;
+// Taxi paths as lines of one width in pixels at every scale: paths that share a taxiway draw one line.
+constexpr const char* kTaxiPathStyle =
+    "fill=\"none\" stroke=\"#a39a7e\" stroke-opacity=\"0.55\" stroke-width=\"1.2\" stroke-linejoin=\"round\"";
+constexpr double kDotRadiusPx = 2.5, kAirportRadiusPx = 4;
+// Aircraft in the apron view: an arrow about an airliner's length at the view's scale, within limits.
+constexpr double kAircraftLengthNm = 0.02;
+constexpr double kLeastArrowPx = 4.5, kMostArrowPx = 7;
 constexpr const char* kPanelFill = "#f7f5ef";
 constexpr const char* kHalo =
     "paint-order=\"stroke\" stroke=\"#f7f5ef\" stroke-width=\"3\" stroke-linejoin=\"round\"";
+
+enum class PanelKind { kCells, kPattern, kApron };
 
 struct Panel {
   MapView view;
   Box box;
   std::string id;
-  bool closeUp = false;
+  PanelKind kind = PanelKind::kCells;
 };
 
 // A label at a fixed place (a grid line's value, a cell's name): drawn only where it overlaps nothing.
@@ -41,11 +52,18 @@ void FixedLabel(std::ostream& svg, LabelLayout& layout, const std::string& text,
   DrawLabel(svg, label, text, size, attributes);
 }
 
-void DrawGraticule(std::ostream& svg, const Panel& p, LabelLayout& layout) {
+struct Graticule {
+  double step, south, north, west, east;  // degrees
+};
+
+Graticule GraticuleOf(const Panel& p) {
   const double pixelsPerDegree = p.view.PixelsPerNm() * kNmPerDegree;
-  const double step = GraticuleStep(pixelsPerDegree, 110);
-  const double south = p.view.Lat(p.box.y1), north = p.view.Lat(p.box.y0);
-  const double west = p.view.Lon(p.box.x0), east = p.view.Lon(p.box.x1);
+  return Graticule{GraticuleStep(pixelsPerDegree, 110), p.view.Lat(p.box.y1), p.view.Lat(p.box.y0),
+                   p.view.Lon(p.box.x0), p.view.Lon(p.box.x1)};
+}
+
+void DrawGraticule(std::ostream& svg, const Panel& p) {
+  const auto [step, south, north, west, east] = GraticuleOf(p);
   svg << "<g stroke=\"#e3ddca\" stroke-width=\"1\">\n";
   // Grid lines drawn step by step; a line more or less at the far edge is harmless.
   // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
@@ -60,6 +78,10 @@ void DrawGraticule(std::ostream& svg, const Panel& p, LabelLayout& layout) {
         << "\" x2=\"" << Num(p.view.X(lon)) << "\"/>\n";
   }
   svg << "</g>\n";
+}
+
+void DrawGraticuleLabels(std::ostream& svg, const Panel& p, LabelLayout& layout) {
+  const auto [step, south, north, west, east] = GraticuleOf(p);
   const char* grey = "fill=\"#8f8770\"";
   // Grid lines drawn step by step; a line more or less at the far edge is harmless.
   // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
@@ -112,34 +134,41 @@ void DrawCellLabels(std::ostream& svg, const PictureData& data, const Panel& p, 
   }
 }
 
-void DrawAirports(std::ostream& svg, const PictureData& data, const Panel& p, LabelLayout& layout) {
+void DrawAirportMarks(std::ostream& svg, const PictureData& data, const Panel& p, LabelLayout& layout) {
   for (const MapAirport& airport : data.airports) {
     const double x = p.view.X(airport.longitudeDeg), y = p.view.Y(airport.latitudeDeg);
     if (x < p.box.x0 || x > p.box.x1 || y < p.box.y0 || y > p.box.y1) continue;
-    svg << "<circle cx=\"" << Num(x) << "\" cy=\"" << Num(y)
-        << "\" r=\"4\" fill=\"#fff\" stroke=\"#222\" stroke-width=\"1.5\"/>\n";
+    svg << "<circle class=\"airport\" cx=\"" << Num(x) << "\" cy=\"" << Num(y) << "\" r=\""
+        << kAirportRadiusPx << "\" fill=\"#fff\" stroke=\"#222\" stroke-width=\"1.5\"/>\n";
+    layout.Block(MarkBox(x, y, kAirportRadiusPx));
   }
+}
+
+void DrawAirportLabels(std::ostream& svg, const PictureData& data, const Panel& p, LabelLayout& layout) {
   for (const MapAirport& airport : data.airports) {
     const double x = p.view.X(airport.longitudeDeg), y = p.view.Y(airport.latitudeDeg);
     if (x < p.box.x0 || x > p.box.x1 || y < p.box.y0 || y > p.box.y1) continue;
-    if (auto label = layout.Place(LabelRequest{airport.icao, x, y, 12, 5, true})) {
+    if (auto label = layout.Place(LabelRequest{airport.icao, x, y, 12, kAirportRadiusPx + 1, true})) {
       DrawLabel(svg, *label, airport.icao, 12,
                 (std::string("font-weight=\"bold\" fill=\"#222\" ") + kHalo).c_str());
     }
   }
 }
 
-// Each aircraft's last place inside the panel, the aircraft still there at the end first.
-void DrawTails(std::ostream& svg, const RunRecord& run, const Panel& p, LabelLayout& layout) {
-  struct Last {
-    const AircraftTrack* track;
-    const Keyframe* point;
-  };
+struct LastPlace {
+  const AircraftTrack* track;
+  const Keyframe* point;
+};
+
+// Each aircraft's last place in sight inside the panel, the aircraft still there at the end first.
+std::vector<LastPlace> LastPlaces(const RunRecord& run, const Panel& p) {
+  using Last = LastPlace;
   std::vector<Last> last;
   for (const AircraftTrack& track : run.aircraft) {
     const Keyframe* found = nullptr;
     for (auto piece = track.pieces.rbegin(); piece != track.pieces.rend() && found == nullptr; ++piece) {
       for (auto k = piece->points.rbegin(); k != piece->points.rend(); ++k) {
+        if (OutOfSight(k->phase)) continue;  // over the airport at 50050 ft: not where it stands
         const double x = p.view.X(k->longitudeDeg), y = p.view.Y(k->latitudeDeg);
         if (x >= p.box.x0 && x <= p.box.x1 && y >= p.box.y0 && y <= p.box.y1) {
           found = &*k;
@@ -153,23 +182,33 @@ void DrawTails(std::ostream& svg, const RunRecord& run, const Panel& p, LabelLay
     if (a.track->aliveAtEnd != b.track->aliveAtEnd) return a.track->aliveAtEnd;
     return a.point->frame > b.point->frame;
   });
-  for (const Last& l : last) {
+  return last;
+}
+
+void DrawLastPlaces(std::ostream& svg, const RunRecord& run, const std::vector<LastPlace>& last,
+                    const Panel& p, LabelLayout& layout) {
+  for (const LastPlace& l : last) {
     const double x = p.view.X(l.point->longitudeDeg), y = p.view.Y(l.point->latitudeDeg);
-    svg << "<circle cx=\"" << Num(x) << "\" cy=\"" << Num(y) << "\" r=\"2.5\" fill=\""
-        << PhaseColour(l.point->phase) << "\"><title>"
+    svg << "<circle class=\"last-place\" cx=\"" << Num(x) << "\" cy=\"" << Num(y) << "\" r=\"" << kDotRadiusPx
+        << "\" fill=\"" << PhaseColour(l.point->phase) << "\"><title>"
         << Escape(l.track->tail + " (" + l.track->model + ") at " +
                   ClockText(run.ClockAt(l.point->frame), true))
         << "</title></circle>\n";
+    layout.Block(MarkBox(x, y, kDotRadiusPx));
   }
-  for (const Last& l : last) {
+}
+
+void DrawTailLabels(std::ostream& svg, const std::vector<LastPlace>& last, const Panel& p,
+                    LabelLayout& layout) {
+  for (const LastPlace& l : last) {
     const double x = p.view.X(l.point->longitudeDeg), y = p.view.Y(l.point->latitudeDeg);
-    if (auto label = layout.Place(LabelRequest{l.track->tail, x, y, 10, 3, true})) {
+    if (auto label = layout.Place(LabelRequest{l.track->tail, x, y, 10, kDotRadiusPx + 1, true})) {
       DrawLabel(svg, *label, l.track->tail, 10, (std::string("fill=\"#333\" ") + kHalo).c_str());
     }
   }
 }
 
-void DrawUser(std::ostream& svg, const RunRecord& run, const Panel& p) {
+void DrawUser(std::ostream& svg, const RunRecord& run, const Panel& p, LabelLayout& layout) {
   if (run.user.size() > 1) {
     svg << "<polyline fill=\"none\" stroke=\"#7b2cbf\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\" "
            "points=\"";
@@ -180,9 +219,77 @@ void DrawUser(std::ostream& svg, const RunRecord& run, const Panel& p) {
   if (run.user.empty()) return;
   const Keyframe& u = run.user.front();
   const double ux = p.view.X(u.longitudeDeg), uy = p.view.Y(u.latitudeDeg);
-  svg << "<path d=\"M" << Num(ux) << "," << Num(uy - 7) << " L" << Num(ux + 6) << "," << Num(uy + 5) << " L"
-      << Num(ux - 6) << "," << Num(uy + 5)
+  svg << "<path class=\"user\" d=\"M" << Num(ux) << "," << Num(uy - 7) << " L" << Num(ux + 6) << ","
+      << Num(uy + 5) << " L" << Num(ux - 6) << "," << Num(uy + 5)
       << " Z\" fill=\"#7b2cbf\"><title>the user's aircraft</title></path>\n";
+  layout.Block(Box{ux - 7, uy - 8, ux + 7, uy + 6});
+}
+
+// The data set's taxi paths that reach into the panel.
+void DrawTaxiPaths(std::ostream& svg, const PictureData& data, const Panel& p) {
+  for (const MapTaxiPath& path : data.paths) {
+    Box bounds{1e18, 1e18, -1e18, -1e18};
+    for (const auto& [lat, lon] : path.points) {
+      const double x = p.view.X(lon), y = p.view.Y(lat);
+      bounds =
+          Box{std::min(bounds.x0, x), std::min(bounds.y0, y), std::max(bounds.x1, x), std::max(bounds.y1, y)};
+    }
+    if (!bounds.Grown(1).Intersects(p.box)) continue;
+    svg << "<polyline " << kTaxiPathStyle << " points=\"";
+    for (const auto& [lat, lon] : path.points) svg << Num(p.view.X(lon)) << "," << Num(p.view.Y(lat)) << " ";
+    svg << "\"/>\n";
+  }
+}
+
+struct ShownAircraft {
+  const AircraftTrack* track;
+  double x, y;
+  TrackState state;
+};
+
+double ApronArrowPx(const Panel& p) {
+  return std::clamp(kAircraftLengthNm / 2 * p.view.PixelsPerNm(), kLeastArrowPx, kMostArrowPx);
+}
+
+// The aircraft in the apron view at its moment, each as an arrow on its heading.
+std::vector<ShownAircraft> DrawApronAircraft(std::ostream& svg, const RunRecord& run, const PictureData& data,
+                                             const Panel& p, LabelLayout& layout) {
+  const double r = ApronArrowPx(p);
+  using Shown = ShownAircraft;
+  std::vector<Shown> shown;
+  for (const AircraftTrack& track : run.aircraft) {
+    const auto s = StateAt(track, data.apron.frame);
+    if (!s || OutOfSight(s->phase)) continue;
+    const double x = p.view.X(s->longitudeDeg), y = p.view.Y(s->latitudeDeg);
+    if (x < p.box.x0 - r || x > p.box.x1 + r || y < p.box.y0 - r || y > p.box.y1 + r) continue;
+    shown.push_back(Shown{&track, x, y, *s});
+  }
+  for (const Shown& a : shown) {
+    svg << "<g class=\"aircraft\" transform=\"translate(" << Num(a.x) << "," << Num(a.y) << ") rotate("
+        << Num(a.state.headingRad * 180 / 3.141592653589793) << ")\" data-radius=\"" << Num(r)
+        << "\"><path d=\"M0," << Num(-r) << " L" << Num(r * 0.65) << "," << Num(r * 0.8) << " L0,"
+        << Num(r * 0.4) << " L" << Num(-r * 0.65) << "," << Num(r * 0.8) << " Z\" fill=\""
+        << PhaseColour(a.state.phase) << "\"/><title>"
+        << Escape(a.track->tail + " (" + a.track->model + "), " + PhaseName(a.state.phase))
+        << "</title></g>\n";
+    layout.Block(MarkBox(a.x, a.y, r));
+  }
+  return shown;
+}
+
+// Their tails where there is room, moving aircraft first: they are the ones a reader follows.
+void DrawApronLabels(std::ostream& svg, std::vector<ShownAircraft> shown, const Panel& p,
+                     LabelLayout& layout) {
+  const double r = ApronArrowPx(p);
+  using Shown = ShownAircraft;
+  std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+    return (a.state.phase != Phase::kGround) > (b.state.phase != Phase::kGround);
+  });
+  for (const Shown& a : shown) {
+    if (auto label = layout.Place(LabelRequest{a.track->tail, a.x, a.y, 10, r + 1, true})) {
+      DrawLabel(svg, *label, a.track->tail, 10, (std::string("fill=\"#333\" ") + kHalo).c_str());
+    }
+  }
 }
 
 void DrawPanel(std::ostream& svg, const RunRecord& run, const PictureData& data, const Panel& p,
@@ -194,33 +301,76 @@ void DrawPanel(std::ostream& svg, const RunRecord& run, const PictureData& data,
       << "\" fill=\"" << kPanelFill << "\" stroke=\"#444\"/>\n";
   svg << "<text class=\"title\" x=\"" << p.box.x0 << "\" y=\"" << p.box.y0 - 8
       << "\" font-size=\"15\" font-weight=\"bold\">" << Escape(title) << "</text>\n";
-  svg << "<g clip-path=\"url(#" << p.id << ")\">\n";
+  svg << "<g class=\"panel-" << p.id << "\" clip-path=\"url(#" << p.id << ")\">\n";
+  // What is drawn first, its marks kept free; then the labels, by importance.
   LabelLayout layout(p.box.Grown(-2));
   DrawNorthArrow(svg, p, layout);
   DrawScaleBar(svg, p, layout);
-  DrawGraticule(svg, p, layout);
+  DrawGraticule(svg, p);
   DrawCells(svg, data, p);
-  if (p.closeUp) {
-    for (const MapTaxiPath& path : data.paths) {
-      svg << "<polyline fill=\"none\" stroke=\"#c9c2ad\" stroke-width=\"3\" points=\"";
-      for (const auto& [lat, lon] : path.points)
-        svg << Num(p.view.X(lon)) << "," << Num(p.view.Y(lat)) << " ";
-      svg << "\"/>\n";
-    }
+  if (p.kind != PanelKind::kCells) DrawTaxiPaths(svg, data, p);
+  if (p.kind == PanelKind::kApron) {
+    DrawAirportMarks(svg, data, p, layout);
+    const std::vector<ShownAircraft> shown = DrawApronAircraft(svg, run, data, p, layout);
+    DrawGraticuleLabels(svg, p, layout);
+    DrawAirportLabels(svg, data, p, layout);
+    DrawApronLabels(svg, shown, p, layout);
+    svg << "</g>\n";
+    return;
   }
   const PointOf at = [&p](const Keyframe& k, double* x, double* y) {
     *x = p.view.X(k.longitudeDeg);
     *y = p.view.Y(k.latitudeDeg);
   };
+  std::vector<Box> rings;
   for (const AircraftTrack& track : run.aircraft) {
+    const bool seen = std::any_of(track.pieces.begin(), track.pieces.end(), [](const TrackPiece& piece) {
+      return std::any_of(piece.points.begin(), piece.points.end(),
+                         [](const Keyframe& k) { return !OutOfSight(k.phase); });
+    });
+    if (!seen) continue;  // parked high all along: listed beside the apron, drawn nowhere
     svg << "<g><title>" << Escape(track.tail + " (" + track.model + ")") << "</title>\n";
-    DrawTrack(svg, track, at, TrackStyle{p.closeUp ? 1.6 : 2.0, false, p.box});
+    DrawTrack(svg, track, at, TrackStyle{p.kind == PanelKind::kPattern ? 1.6 : 2.0, true, p.box, &rings});
     svg << "</g>\n";
   }
-  DrawUser(svg, run, p);
-  DrawAirports(svg, data, p, layout);
-  if (!p.closeUp) DrawCellLabels(svg, data, p, layout);
-  DrawTails(svg, run, p, layout);
+  for (const Box& ring : rings) layout.Block(ring);
+  DrawUser(svg, run, p, layout);
+  DrawAirportMarks(svg, data, p, layout);
+  const std::vector<LastPlace> last = LastPlaces(run, p);
+  DrawLastPlaces(svg, run, last, p, layout);
+  DrawGraticuleLabels(svg, p, layout);
+  DrawAirportLabels(svg, data, p, layout);
+  if (p.kind == PanelKind::kCells) DrawCellLabels(svg, data, p, layout);
+  DrawTailLabels(svg, last, p, layout);
+  svg << "</g>\n";
+}
+
+// The aircraft that were out of sight (parked high) during the run, which no panel draws.
+void DrawOutOfSight(std::ostream& svg, const RunRecord& run, double x, double y) {
+  std::vector<std::string> tails;
+  for (const AircraftTrack& track : run.aircraft) {
+    const bool hidden = std::any_of(track.pieces.begin(), track.pieces.end(), [](const TrackPiece& piece) {
+      return std::any_of(piece.points.begin(), piece.points.end(),
+                         [](const Keyframe& k) { return OutOfSight(k.phase); });
+    });
+    if (hidden) tails.push_back(track.tail);
+  }
+  std::vector<std::string> lines = {std::to_string(tails.size()) +
+                                    " aircraft parked high out of sight (no taxi path) during the run:"};
+  lines.push_back(tails.empty() ? "none" : "not drawn at the airport, listed here");
+  constexpr std::size_t kPerLine = 6, kNamed = 36;
+  for (std::size_t i = 0; i < tails.size() && i < kNamed; i += kPerLine) {
+    std::string line;
+    for (std::size_t j = i; j < tails.size() && j < i + kPerLine && j < kNamed; ++j)
+      line += (j > i ? ", " : "") + tails[j];
+    lines.push_back(line);
+  }
+  if (tails.size() > kNamed) lines.push_back("and " + std::to_string(tails.size() - kNamed) + " more");
+  svg << "<g class=\"out-of-sight\" font-size=\"12\" fill=\"#6d6650\">";
+  for (const std::string& line : lines) {
+    svg << "<text x=\"" << x << "\" y=\"" << y << "\">" << Escape(line) << "</text>";
+    y += 17;
+  }
   svg << "</g>\n";
 }
 
@@ -232,7 +382,7 @@ void DrawLegend(std::ostream& svg, const RunRecord& run, double x, double y) {
     y += 19;
   }
   svg << "<rect x=\"" << x << "\" y=\"" << y - 9
-      << "\" width=\"22\" height=\"6\" fill=\"#c9c2ad\"/><text x=\"" << x + 28 << "\" y=\"" << y
+      << "\" width=\"22\" height=\"2\" fill=\"#a39a7e\"/><text x=\"" << x + 28 << "\" y=\"" << y
       << "\" font-size=\"12\">taxi paths of the data set</text>\n";
   y += 19;
   svg << "<line x1=\"" << x << "\" y1=\"" << y - 6 << "\" x2=\"" << x + 18 << "\" y2=\"" << y - 6
@@ -254,7 +404,8 @@ void DrawLegend(std::ostream& svg, const RunRecord& run, double x, double y) {
 
 std::string TrafficMapSvg(const RunRecord& run, const PictureData& data) {
   const double width = kMargin * 3 + kOverview + kCloseUp, chartHeight = 230;
-  const double chartTop = kTop + kOverview + 70;
+  const double apronTop = kTop + kOverview + kRowGap;
+  const double chartTop = apronTop + kOverview + kRowGap;
   const double height = chartTop + chartHeight + 50;
   std::ostringstream svg;
   svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
@@ -279,17 +430,24 @@ std::string TrafficMapSvg(const RunRecord& run, const PictureData& data) {
   }
   const double half = (north - south) / 2 * 1.2;
   Panel overview{MapView((north + south) / 2, (west + east) / 2, half, kMargin, kTop, kOverview),
-                 Box{kMargin, kTop, kMargin + kOverview, kTop + kOverview}, "overview", false};
+                 Box{kMargin, kTop, kMargin + kOverview, kTop + kOverview}, "overview", PanelKind::kCells};
   DrawPanel(svg, run, data, overview, "The user's 3 x 3 cells at " + ClockText(run.ClockAt(0), false));
   const double cx = kMargin * 2 + kOverview;
   Panel closeUp{MapView(data.closeUp.latitudeDeg, data.closeUp.longitudeDeg, kCloseUpHalfNm / kNmPerDegree,
                         cx, kTop, kCloseUp),
-                Box{cx, kTop, cx + kCloseUp, kTop + kCloseUp}, "closeup", true};
+                Box{cx, kTop, cx + kCloseUp, kTop + kCloseUp}, "closeup", PanelKind::kPattern};
   const std::string where = data.closeUp.icao.empty() ? std::string("the user's place")
                                                       : data.closeUp.icao + " (" + data.closeUp.reason + ")";
   DrawPanel(svg, run, data, closeUp, "Close-up of " + where + ", 8 nm around");
   DrawLegend(svg, run, cx, kTop + kCloseUp + 28);
+  Panel apron{MapView(data.apron.latitudeDeg, data.apron.longitudeDeg, data.apron.halfNm / kNmPerDegree,
+                      kMargin, apronTop, kOverview),
+              Box{kMargin, apronTop, kMargin + kOverview, apronTop + kOverview}, "apron", PanelKind::kApron};
+  DrawPanel(svg, run, data, apron, ApronTitle(data.apron, run, data.closeUp.icao));
+  DrawOutOfSight(svg, run, cx, apronTop + 14);
+  svg << "<g class=\"panel-chart\">\n";
   DrawAltitudeChart(svg, run, Box{kMargin + 50, chartTop, width - kMargin, chartTop + chartHeight});
+  svg << "</g>\n";
   svg << "</svg>\n";
   return svg.str();
 }

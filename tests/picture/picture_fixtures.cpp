@@ -63,9 +63,11 @@ void Start(void* data, const char* name, const char** attributes) {
   Element e;
   e.name = name;
   for (int i = 0; attributes[i] != nullptr; i += 2) e.attributes[attributes[i]] = attributes[i + 1];
-  for (auto it = state->open.rbegin(); it != state->open.rend() && e.group.empty(); ++it) {
+  for (auto it = state->open.rbegin(); it != state->open.rend(); ++it) {
     auto cls = state->elements[*it].attributes.find("class");
-    if (cls != state->elements[*it].attributes.end()) e.group = cls->second;
+    if (cls == state->elements[*it].attributes.end()) continue;
+    if (e.group.empty()) e.group = cls->second;
+    if (e.panel.empty() && cls->second.rfind("panel-", 0) == 0) e.panel = cls->second;
   }
   state->open.push_back(state->elements.size());
   state->elements.push_back(std::move(e));
@@ -156,6 +158,66 @@ sim::PictureData ApproachData() {
   data.airports = kAirports;
   data.paths.push_back(
       sim::MapTaxiPath{"LSZH", 'A', {{47.4800, 8.5380}, {47.4700, 8.5500}, {47.4647, 8.5492}}});
+  return data;
+}
+
+namespace {
+
+constexpr double kHubLat = 47.4647, kHubLon = 8.5492, kHubGroundFt = 1412;
+constexpr double kPierSpacingDeg = 0.003;     // about 225 m of longitude between piers
+constexpr double kStandSpacingDeg = 0.00054;  // 60 m along a pier
+constexpr double kStandOffsetDeg = 0.0006;    // 45 m to each side of it
+constexpr int kPiers = 6;
+
+double PierLon(int pier) { return kHubLon + (pier - (kPiers - 1) / 2.0) * kPierSpacingDeg; }
+
+}  // namespace
+
+std::string HubTail(int i) {
+  std::string tail = "PH-AAA";
+  for (int at = 5; at >= 3; --at, i /= 26)
+    tail[static_cast<std::size_t>(at)] = static_cast<char>('A' + i % 26);
+  return tail;
+}
+
+sim::RunRecord HubRun() {
+  sim::RunRecorder recorder(kAirports, 10.0);
+  FakeTraffic traffic(recorder, 8 * 3600 + 11 * 60, 10.0);
+  traffic.Add("USER", kHubLat, kHubLon, kHubGroundFt, 0, 0);
+  int n = 0;
+  const int perPier = kHubStands / kPiers;
+  for (int i = 0; i < kHubStands; ++i, ++n) {
+    const int pier = i / perPier, stand = i % perPier, side = stand % 2 == 0 ? 1 : -1;
+    traffic.Add(HubTail(n), kHubLat + 0.002 + (stand / 2) * kStandSpacingDeg,
+                PierLon(pier) + side * kStandOffsetDeg, kHubGroundFt, side > 0 ? 270 : 90, 0, "Wendrel A320");
+  }
+  for (int i = 0; i < kHubTaxiing; ++i, ++n) {
+    traffic.Add(HubTail(n), kHubLat - 0.001, PierLon(0) + i * 0.0008, kHubGroundFt, 90, 15, "Wendrel E190");
+  }
+  for (int i = 0; i < kHubFlying; ++i, ++n) {
+    const double a = i * 12 * 3.141592653589793 / 180;
+    traffic.Add(HubTail(n), kHubLat + 0.15 * std::cos(a), kHubLon + 0.22 * std::sin(a), 4000 + i * 300,
+                i * 12 + 180, 180, "Wendrel A330");
+  }
+  for (const std::string& tail : kHubParked) traffic.Add(tail, kHubLat, kHubLon, 50050, 0, 0, "Wendrel A380");
+  traffic.Frames(12);
+  return recorder.Finish();
+}
+
+sim::PictureData HubData() {
+  sim::PictureData data;
+  data.airports = kAirports;
+  for (int pier = 0; pier < kPiers; ++pier) {
+    sim::MapTaxiPath path{"LSZH", 'A', {}};
+    path.points.emplace_back(kHubLat - 0.001, PierLon(pier));
+    path.points.emplace_back(kHubLat + 0.002 + kHubStands / kPiers / 2 * kStandSpacingDeg, PierLon(pier));
+    data.paths.push_back(path);
+    // Two paths along one stretch of the taxiway: they read as one line.
+    for (int twice = 0; twice < 2; ++twice) {
+      data.paths.push_back(
+          sim::MapTaxiPath{"LSZH", 'D', {{kHubLat - 0.001, PierLon(0)}, {kHubLat - 0.001, PierLon(pier)}}});
+    }
+  }
   return data;
 }
 

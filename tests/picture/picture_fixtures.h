@@ -60,6 +60,7 @@ struct Element {
   std::map<std::string, std::string> attributes;
   std::string text;
   std::string group;  // the class of the nearest enclosing element that has one
+  std::string panel;  // the class of the enclosing panel ("panel-cells", "panel-apron", ...), if any
   double Number(const std::string& attribute) const;
 };
 // Every element of an XML document in document order; fails the test when it does not parse.
@@ -79,5 +80,18 @@ std::string Overlaps(const std::vector<LabelBox>& boxes);
 sim::RunRecord ApproachRun(const std::string& tail, const std::string& model);
 // The airports and taxi path the pictures of ApproachRun draw.
 sim::PictureData ApproachData();
+
+// A hub at its busiest, as an import of a real one gives it: kHubStands aircraft on stands along six
+// piers and kHubTaxiing on the taxiways, all within a nautical mile of LSZH's reference point,
+// kHubFlying in the air around, and the kHubParked aircraft parked high over the reference point
+// (where the plug-in keeps those without a taxi path), the nearest of all to the user, who stands
+// there too. Two minutes in 10-second frames.
+inline constexpr int kHubStands = 300, kHubTaxiing = 24, kHubFlying = 30;
+inline const std::vector<std::string> kHubParked = {"A6-DDA", "A6-DDB"};
+sim::RunRecord HubRun();
+// Its airports and the taxi paths along its piers and taxiway.
+sim::PictureData HubData();
+// The tail of the hub's aircraft number i (stands first, then taxiing, then flying): PH-AAA, PH-AAB, ...
+std::string HubTail(int i);
 
 }  // namespace picture_test

@@ -118,6 +118,16 @@ class ReplayPage : public ::testing::Test {
     EXPECT_TRUE(fs::exists(page)) << page << " is missing: the day-long run before these tests failed";
     return page;
   }
+  // The replay of the hub at its busiest (picture_test::HubRun), written for the test.
+  std::string HubPage() {
+    const std::string page = ScratchDir("replay_hub") + "/hub.html";
+    const sim::RunRecord run = picture_test::HubRun();
+    sim::PictureData data = picture_test::HubData();
+    sim::ArrangePictures(run, sim::PictureOptions{}, &data);
+    std::string error;
+    EXPECT_TRUE(sim::WriteReplayHtml(run, data, page, &error)) << error;
+    return page;
+  }
   std::string chromium_;
 };
 
@@ -196,6 +206,169 @@ TEST_F(ReplayPage, NoTwoLabelsOverlapAtTheBusiestFrameOfADay) {
                               " (" + std::to_string(view["aircraft"].get<int>()) + " aircraft)";
     EXPECT_GE(view["labels"].size(), 8u) << where;
     ExpectApart(view["labels"], view["width"], view["height"], where);
+  }
+}
+
+// Labels that cover a mark (an aircraft, a ring, an airport, the user), checked by the test.
+void ExpectMarksFree(const json& labels, const json& marks, const std::string& where) {
+  for (const json& l : labels) {
+    const json& a = l["box"];
+    for (const json& m : marks) {
+      const bool covers = a[0] < m[2] && m[0] < a[2] && a[1] < m[3] && m[1] < a[3];
+      EXPECT_FALSE(covers) << where << ": '" << l["text"] << "' " << a.dump() << " covers the mark "
+                           << m.dump();
+    }
+  }
+}
+
+// The apron of a hub at its busiest: hundreds of aircraft within a mile, stand-level labels that
+// neither overlap nor cover a marker, and the aircraft parked high neither drawn at the airport nor
+// listed before one in sight.
+TEST_F(ReplayPage, TheApronOfAHubCanBeRead) {
+  const PageRun r = RunPage(chromium_, HubPage(), R"JS(
+    var run = JSON.parse(document.getElementById("run").textContent), box = document.getElementById("view");
+    box.value = "apron"; box.dispatchEvent(new Event("change")); R.seek(run.apron.frame);
+    var s = R.state(), rows = [].slice.call(document.querySelectorAll("#rows tr")).map(function (tr) {
+      return { tail: tr.cells[0].textContent, hidden: tr.classList.contains("out-of-sight"), from: tr.cells[6].textContent };
+    });
+    report({ title: document.getElementById("apronOption").textContent, mode: s.mode, labels: s.labels,
+             marks: s.marks, drawn: s.drawn.map(function (d) { return d.tail; }), rows: rows, width: s.width,
+             height: s.height, errors: R.errors() });
+  )JS",
+                            500);
+  ASSERT_TRUE(r.result.contains("labels")) << r.result.dump();
+  EXPECT_EQ(r.result["errors"], 0);
+  EXPECT_EQ(r.result["mode"], "apron");
+  EXPECT_NE(r.result["title"].get<std::string>().find(
+                "Apron of LSZH (busiest on the ground: 324 aircraft at 08:11)"),
+            std::string::npos)
+      << r.result["title"];
+  EXPECT_GE(r.result["drawn"].size(), 300u);
+  EXPECT_GE(r.result["labels"].size(), 40u) << "stand-level labels";
+  ExpectApart(r.result["labels"], r.result["width"], r.result["height"], "the apron");
+  ExpectMarksFree(r.result["labels"], r.result["marks"], "the apron");
+  for (const std::string& tail : picture_test::kHubParked) {
+    for (const json& d : r.result["drawn"]) EXPECT_NE(d, tail) << tail << " is drawn";
+  }
+  // The table: every aircraft, those in sight first (nearest first), then those out of sight, marked.
+  const json& rows = r.result["rows"];
+  ASSERT_EQ(rows.size(), picture_test::kHubStands + picture_test::kHubTaxiing + picture_test::kHubFlying +
+                             picture_test::kHubParked.size());
+  std::size_t firstHidden = rows.size();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string tail = rows[i]["tail"];
+    const bool parked = tail.rfind("A6-", 0) == 0;
+    EXPECT_EQ(rows[i]["hidden"].get<bool>(), parked) << tail;
+    if (parked) {
+      firstHidden = std::min(firstHidden, i);
+      EXPECT_EQ(rows[i]["from"], "out of sight") << tail;
+    } else {
+      EXPECT_LT(i, firstHidden) << tail << " is listed after an aircraft out of sight";
+    }
+  }
+  EXPECT_EQ(firstHidden, rows.size() - picture_test::kHubParked.size());
+}
+
+// Dragging moves the view by what the pointer moved, the wheel scales it by 1.25 a notch about the
+// pointer, and the default view comes back with its button and its key.
+TEST_F(ReplayPage, DragAndWheelMoveAndScaleTheView) {
+  const PageRun r = RunPage(chromium_, HubPage(), R"JS(
+    var canvas = document.getElementById("map"), rect = canvas.getBoundingClientRect();
+    var box = document.getElementById("view"), views = {};
+    box.value = "closeup"; box.dispatchEvent(new Event("change"));
+    var at = function (x, y) { return { bubbles: true, cancelable: true, clientX: rect.left + x, clientY: rect.top + y, button: 0 }; };
+    views.start = R.view();
+    canvas.dispatchEvent(new MouseEvent("mousedown", at(300, 300)));
+    window.dispatchEvent(new MouseEvent("mousemove", at(340, 320)));
+    window.dispatchEvent(new MouseEvent("mousemove", at(400, 350)));
+    window.dispatchEvent(new MouseEvent("mouseup", at(400, 350)));
+    canvas.dispatchEvent(new MouseEvent("click", at(400, 350)));
+    views.dragged = R.view(); views.followedAfterDrag = R.state().followed;
+    canvas.dispatchEvent(new WheelEvent("wheel", Object.assign(at(200, 500), { deltaY: -100, deltaMode: 0 })));
+    views.wheelIn = R.view();
+    canvas.dispatchEvent(new WheelEvent("wheel", Object.assign(at(700, 100), { deltaY: 200, deltaMode: 0 })));
+    views.wheelOut = R.view();
+    document.getElementById("reset").click();
+    views.reset = R.view();
+    canvas.dispatchEvent(new WheelEvent("wheel", Object.assign(at(200, 500), { deltaY: -300, deltaMode: 0 })));
+    document.dispatchEvent(new KeyboardEvent("keydown", { key: "0", bubbles: true }));
+    views.resetByKey = R.view();
+    report(views);
+  )JS",
+                            500);
+  ASSERT_TRUE(r.result.contains("resetByKey")) << r.result.dump();
+  // Where a canvas point lies in a view, in degrees.
+  auto lat = [](const json& v, double y) {
+    return v["lat0"].get<double>() + (720 / 2.0 - y) / v["pxPerDeg"].get<double>();
+  };
+  auto lon = [](const json& v, double x) {
+    return v["lon0"].get<double>() +
+           (x - 960 / 2.0) / (v["cosLat"].get<double>() * v["pxPerDeg"].get<double>());
+  };
+  const json &start = r.result["start"], &dragged = r.result["dragged"], &in = r.result["wheelIn"],
+             &out = r.result["wheelOut"];
+  const double pixel = 1 / start["pxPerDeg"].get<double>();
+  // The place under the pointer when the drag began is under it where the drag ended.
+  EXPECT_NEAR(lat(dragged, 350), lat(start, 300), 0.5 * pixel);
+  EXPECT_NEAR(lon(dragged, 400), lon(start, 300), 0.5 * pixel / start["cosLat"].get<double>());
+  EXPECT_EQ(dragged["pxPerDeg"], start["pxPerDeg"]) << "a drag does not zoom";
+  EXPECT_EQ(r.result["followedAfterDrag"], -1) << "the click that ends a drag follows nothing";
+  EXPECT_NEAR(in["pxPerDeg"].get<double>() / dragged["pxPerDeg"].get<double>(), 1.25, 1e-9);
+  EXPECT_NEAR(lat(in, 500), lat(dragged, 500), 0.5 * pixel);
+  EXPECT_NEAR(lon(in, 200), lon(dragged, 200), 0.5 * pixel / start["cosLat"].get<double>());
+  EXPECT_NEAR(out["pxPerDeg"].get<double>() / in["pxPerDeg"].get<double>(), 1 / 1.5625, 1e-9);
+  EXPECT_NEAR(lat(out, 100), lat(in, 100), 0.5 * pixel);
+  EXPECT_NEAR(lon(out, 700), lon(in, 700), 0.5 * pixel / start["cosLat"].get<double>());
+  for (const char* reset : {"reset", "resetByKey"}) {
+    const json& v = r.result[reset];
+    EXPECT_NEAR(v["lat0"].get<double>(), start["lat0"].get<double>(), 1e-9) << reset;
+    EXPECT_NEAR(v["lon0"].get<double>(), start["lon0"].get<double>(), 1e-9) << reset;
+    EXPECT_EQ(v["pxPerDeg"], start["pxPerDeg"]) << reset;
+  }
+}
+
+// The search box finds a tail however it is typed and follows it; the keys the page lists work.
+TEST_F(ReplayPage, SearchFindsAndFollowsATail) {
+  const std::string wanted = picture_test::HubTail(picture_test::kHubStands + 3);  // taxiing
+  const PageRun r = RunPage(chromium_, HubPage(),
+                            R"JS(
+    var search = document.getElementById("search"), out = {};
+    var key = function (target, k) { target.dispatchEvent(new KeyboardEvent("keydown", { key: k, bubbles: true, cancelable: true })); };
+    key(document.body, "3"); out.modeByKey = R.state().mode;
+    key(document.body, "/"); out.focused = document.activeElement === search;
+    search.value = ")JS" + wanted.substr(0, 2) +
+                                " " + wanted.substr(3) + R"JS(".toLowerCase(); key(search, "Enter");
+    out.found = document.getElementById("found").textContent;
+    var s = R.state(); out.followed = s.followed;
+    out.tail = s.followed >= 0 ? R.aircraftAt(R.frame()).filter(function (a) { return a.index === s.followed; })[0].tail : "";
+    out.centred = [];
+    for (var f = 1; f < R.frames; f += 3) {
+      R.seek(f);
+      var mine = R.state().drawn.filter(function (d) { return d.index === s.followed; })[0];
+      out.centred.push(mine ? [mine.x, mine.y] : null);
+    }
+    out.detail = document.getElementById("detail").innerText;
+    out.missing = R.find("ZZ-NONE"); out.missingText = document.getElementById("found").textContent;
+    out.keys = document.getElementById("keys").textContent;
+    report(out);
+  )JS",
+                            500);
+  ASSERT_TRUE(r.result.contains("keys")) << r.result.dump();
+  EXPECT_EQ(r.result["modeByKey"], "apron");
+  EXPECT_TRUE(r.result["focused"].get<bool>()) << "'/' goes to the search box";
+  EXPECT_EQ(r.result["tail"], wanted) << r.result["found"];
+  EXPECT_EQ(r.result["found"], wanted + " followed");
+  EXPECT_NE(r.result["detail"].get<std::string>().find(wanted), std::string::npos) << r.result["detail"];
+  ASSERT_GE(r.result["centred"].size(), 3u);
+  for (const json& at : r.result["centred"]) {
+    ASSERT_FALSE(at.is_null()) << "the followed aircraft left the picture";
+    EXPECT_NEAR(at[0].get<double>(), 480, 1.0);
+    EXPECT_NEAR(at[1].get<double>(), 360, 1.0);
+  }
+  EXPECT_EQ(r.result["missing"], -1);
+  EXPECT_EQ(r.result["missingText"], "no tail with \u201cZZ-NONE\u201d");
+  for (const char* listed : {"space", "zoom", "default view", "find a tail", "drag", "wheel"}) {
+    EXPECT_NE(r.result["keys"].get<std::string>().find(listed), std::string::npos) << listed;
   }
 }
 

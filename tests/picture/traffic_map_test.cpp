@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 
 #include "picture_fixtures.h"
 #include "sim/picture/label_layout.h"
@@ -69,11 +71,13 @@ TEST(TrafficMap, NoTwoLabelsOverlapAtABusyHub) {
                                e.Number("y") + e.Number("height")};
     }
   }
-  ASSERT_EQ(panels.size(), 2u);
+  ASSERT_EQ(panels.size(), 3u) << "the cells, the close-up and the apron";
   int tails = 0;
   for (const auto& l : labels) {
     const sim::Box box{l.x0, l.y0, l.x1, l.y1};
-    EXPECT_TRUE(box.Inside(panels[0]) || box.Inside(panels[1]) || l.y0 > panels[0].y1) << l.text;
+    EXPECT_TRUE(box.Inside(panels[0]) || box.Inside(panels[1]) || box.Inside(panels[2]) ||
+                l.y0 > panels[2].y1)
+        << l.text;
     tails += l.text.rfind("HB-J", 0) == 0 ? 1 : 0;
   }
   // The crowd cannot all be named on the apron; every aircraft can still be read by hovering.
@@ -100,8 +104,8 @@ TEST(TrafficMap, TitlesScaleGridAndArrowTellWhereAndWhen) {
     bars += e.attributes.count("class") && e.attributes.at("class") == "scale-bar";
     rings += e.name == "circle" && e.attributes.count("stroke") && e.attributes.at("stroke") == "#6b5ca5";
   }
-  EXPECT_EQ(arrows, 2);
-  EXPECT_EQ(bars, 2);
+  EXPECT_EQ(arrows, 3) << "the cells, the close-up and the apron";
+  EXPECT_EQ(bars, 3);
   EXPECT_GE(rings, 3) << "the approach and the roll-out are re-placements, marked on both maps and the chart";
 }
 
@@ -207,6 +211,102 @@ TEST(TrafficMap, BothPicturesCloseUpTheSameAirport) {
     const auto json = nlohmann::json::parse(sim::ReplayRunJson(run, data));
     EXPECT_EQ(json["closeUp"]["icao"], c.icao);
     EXPECT_NEAR(json["closeUp"]["lat"].get<double>(), data.closeUp.latitudeDeg, 1e-9);
+  }
+}
+
+// The marks labels must leave free, per panel: airports, last places and rings as circles, and the
+// apron's aircraft as arrows of the radius they carry.
+std::vector<std::pair<std::string, sim::Box>> Marks(const std::vector<Element>& svg) {
+  std::vector<std::pair<std::string, sim::Box>> marks;
+  for (const Element& e : svg) {
+    if (e.name == "circle") {
+      const double x = e.Number("cx"), y = e.Number("cy"), r = e.Number("r");
+      marks.emplace_back(e.panel, sim::Box{x - r, y - r, x + r, y + r});
+    }
+    const auto cls = e.attributes.find("class");
+    if (e.name == "g" && cls != e.attributes.end() && cls->second == "aircraft") {
+      double x = 0, y = 0;
+      std::sscanf(e.attributes.at("transform").c_str(), "translate(%lf,%lf)", &x, &y);
+      const double r = e.Number("data-radius");
+      marks.emplace_back(e.panel, sim::Box{x - r, y - r, x + r, y + r});
+    }
+  }
+  return marks;
+}
+
+// Labels that cover a mark of their own panel, as text for a failure message; empty when none do.
+std::string LabelsOverMarks(const std::vector<Element>& svg) {
+  const auto marks = Marks(svg);
+  std::ostringstream out;
+  for (const Element& e : svg) {
+    const auto cls = e.attributes.find("class");
+    if (e.name != "text" || cls == e.attributes.end() || cls->second != "label") continue;
+    const double y = e.Number("y"), size = e.Number("font-size"), x = e.Number("x"),
+                 w = e.Number("textLength");
+    const sim::Box box{x, y - 0.8 * size, x + w, y + 0.22 * size};
+    for (const auto& [panel, mark] : marks) {
+      if (panel == e.panel && box.Intersects(mark)) {
+        out << e.panel << ": '" << e.text << "' at (" << x << "," << y << ") covers the mark (" << mark.x0
+            << "," << mark.y0 << ")-(" << mark.x1 << "," << mark.y1 << ")\n";
+      }
+    }
+  }
+  return out.str();
+}
+
+// The apron of a hub at its busiest: framed to its stands, stand-level labels that neither overlap
+// nor cover an aircraft, and the aircraft parked high kept off it and listed.
+TEST(TrafficMap, TheApronOfAHubCanBeRead) {
+  const sim::RunRecord run = picture_test::HubRun();
+  sim::PictureData data = picture_test::HubData();
+  sim::ArrangePictures(run, sim::PictureOptions{}, &data);
+  const std::vector<Element> svg = picture_test::ParseXml(sim::TrafficMapSvg(run, data));
+  const std::string title = TitleOf(svg, "Apron of ");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(
+      title, m,
+      std::regex(
+          R"(Apron of LSZH \(busiest on the ground: ([0-9]+) aircraft at 08:11\), ([0-9.]+) nm across)")))
+      << title;
+  EXPECT_EQ(std::stoi(m[1]), picture_test::kHubStands + picture_test::kHubTaxiing);
+  EXPECT_GE(std::stod(m[2]), 1.0);
+  EXPECT_LE(std::stod(m[2]), 3.0);
+  std::vector<picture_test::LabelBox> apronLabels;
+  for (const auto& l : picture_test::TextBoxes(svg, "label")) {
+    for (const Element& e : svg) {
+      if (e.name == "text" && e.text == l.text && e.panel == "panel-apron" && e.Number("x") == l.x0) {
+        apronLabels.push_back(l);
+        break;
+      }
+    }
+  }
+  int aircraft = 0;
+  for (const Element& e : svg)
+    aircraft += e.name == "g" && e.attributes.count("class") && e.attributes.at("class") == "aircraft";
+  EXPECT_EQ(aircraft, picture_test::kHubStands + picture_test::kHubTaxiing)
+      << "every aircraft on the ground, none parked high";
+  EXPECT_GE(apronLabels.size(), 60u) << "stand-level labels";
+  EXPECT_EQ(picture_test::Overlaps(picture_test::TextBoxes(svg, "label")), "");
+  EXPECT_EQ(LabelsOverMarks(svg), "");
+  std::string outOfSight;
+  for (const Element& e : svg) {
+    if (e.group == "out-of-sight") outOfSight += e.text + "\n";
+    if (e.name == "title") {
+      for (const std::string& tail : picture_test::kHubParked) {
+        EXPECT_NE(e.text.rfind(tail, 0), 0u) << tail << " is drawn: " << e.text;
+      }
+    }
+  }
+  for (const std::string& tail : picture_test::kHubParked) {
+    EXPECT_NE(outOfSight.find(tail), std::string::npos) << tail << " is not listed:\n" << outOfSight;
+  }
+}
+
+// No label covers a ring, a dot or an airport, on the maps and in the altitude chart.
+TEST(TrafficMap, LabelsNeverCoverMarks) {
+  for (const sim::RunRecord& run : {picture_test::ApproachRun("HB-AAA", "Wendrel A320"), BusyHubRun()}) {
+    const std::vector<Element> svg = picture_test::ParseXml(sim::TrafficMapSvg(run, Arranged(run)));
+    EXPECT_EQ(LabelsOverMarks(svg), "");
   }
 }
 
