@@ -19,6 +19,7 @@
 #include "sim/cli/plugin_library.h"
 #include "sim/cli/run_values.h"
 #include "sim/cli/summary.h"
+#include "sim/host/model_list.h"
 #include "sim/host/sim_host.h"
 #include "sim/host/sphere.h"
 #include "wt_version.h"
@@ -167,16 +168,9 @@ void AddOptions(CLI::App& app, Options& o) {
 std::string Absolute(const std::string& path) { return path.empty() ? path : fs::absolute(path).string(); }
 
 bool ReadModels(const std::string& path, std::set<std::string>* models) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-      line.pop_back();
-    std::size_t start = 0;
-    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
-    if (start < line.size()) models->insert(line.substr(start));
-  }
+  sim::ModelList list;
+  if (!sim::ReadModelList(path, &list)) return false;
+  for (const sim::ListedTitle& title : list.titles) models->insert(title.text);
   return true;
 }
 

@@ -90,6 +90,8 @@ TEST_F(ImportCli, BrokenInputsFailAndLeaveTheFilesThereAsTheyWere) {
   std::ofstream(dir_ + "/notgzip.dat.gz") << import_fixtures::AptDatText();
   std::ofstream(dir_ + "/old.dat") << "I\n850 Version\n99\n";
   std::ofstream(dir_ + "/models.txt") << "320 TST TST \"A title\"\n";
+  std::ofstream(dir_ + "/bad-models.txt") << "320 TST TST \"A title\"\n320 TST \"two words\"\n";
+  std::ofstream(dir_ + "/no-titles.txt") << "\r\n";
   const std::string traffic_dir = dir_ + "/fg/AI/Traffic";
   fs::create_directories(dir_ + "/no-apt/AI/Traffic");
   struct Case {
@@ -115,6 +117,9 @@ TEST_F(ImportCli, BrokenInputsFailAndLeaveTheFilesThereAsTheyWere) {
       {Fg() + " --bbox 1,2,3", 2, "--bbox wants SOUTH,WEST,NORTH,EAST"},
       {Fg() + " --runway EAAA", 2, "--runway wants ICAO=END"},
       {Fg() + " --turnaround 1", 2, "--turnaround wants minutes"},
+      {Fg() + " --models " + dir_ + "/bad-models.txt", 1, "bad-models.txt:2: expected: TYPE AIRLINE LIVERY"},
+      {Fg() + " --titles " + dir_ + "/no-titles.txt", 1, "no-titles.txt holds no title; nothing written"},
+      {Fg() + " --titles " + dir_ + "/none.txt", 1, "cannot read the titles list"},
   };
   for (const Case& c : cases) {
     const CommandRun run = Import(c.args + " -o " + dir_ + "/root");
@@ -165,6 +170,44 @@ TEST_F(ImportCli, AMalformedTrafficFileIsNamedAndTheRestImported) {
   EXPECT_NE(run.output.find("BAD.xml:3: not well-formed XML (mismatched tag)"), std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("imported: 12 of 14"), std::string::npos);
+}
+
+TEST_F(ImportCli, WithATitlesListOnlyItsTitlesAreWrittenTheSameOnEveryRun) {
+  const std::string titles = WT_EXAMPLE_TITLES;
+  const std::string args = Fg() + " --titles " + titles + " -q";
+  ASSERT_EQ(Import(args + " -o " + dir_ + "/one --write-model-map " + dir_ + "/one.txt").status, 0);
+  ASSERT_EQ(Import(args + " -o " + dir_ + "/two --write-model-map " + dir_ + "/two.txt").status, 0);
+  EXPECT_EQ(Bytes(dir_ + "/one.txt"), Bytes(dir_ + "/two.txt"));
+  EXPECT_EQ(Bytes(dir_ + "/one/database/traffic.bgl"), Bytes(dir_ + "/two/database/traffic.bgl"));
+  EXPECT_NE(
+      Bytes(dir_ + "/one.txt").find("320 TST TST \"Airliner A320 Northwind\"    # 3, same type, another"),
+      std::string::npos)
+      << Bytes(dir_ + "/one.txt");
+  // check reads the titles back from the data files the plug-in reads.
+  const CommandRun check = Bgl("check " + dir_ + "/one --models " + titles);
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_EQ(check.output.find("unknown-title"), std::string::npos) << check.output;
+
+  // A rule of the model map wins where its title is listed; where it is not, the aircraft is matched.
+  std::ofstream(dir_ + "/models.txt") << "738 TST * \"Airliner 737-800 Wendrel Blue\"\n"
+                                      << "320 * * \"A title the list lacks\"\n";
+  const CommandRun mapped = Import(Fg() + " --titles " + titles + " --models " + dir_ + "/models.txt -o " +
+                                   dir_ + "/mapped --write-model-map " + dir_ + "/mapped.txt");
+  ASSERT_EQ(mapped.status, 0) << mapped.output;
+  EXPECT_NE(mapped.output.find("models: 1 model map, 0 same type and airline, 4 same type, another airline"),
+            std::string::npos)
+      << mapped.output;
+  EXPECT_NE(mapped.output.find("models.txt:2: gives \"A title the list lacks\", which the titles list lacks"),
+            std::string::npos)
+      << mapped.output;
+  EXPECT_NE(
+      Bytes(dir_ + "/mapped.txt").find("738 TST TST \"Airliner 737-800 Wendrel Blue\"    # 1, model map"),
+      std::string::npos);
+  const CommandRun checkMapped = Bgl("check " + dir_ + "/mapped --models " + titles);
+  EXPECT_EQ(checkMapped.output.find("unknown-title"), std::string::npos) << checkMapped.output;
+  // The written map, read back with the list, gives the same data files.
+  ASSERT_EQ(Import(args + " --models " + dir_ + "/one.txt -o " + dir_ + "/again").status, 0);
+  EXPECT_EQ(Bytes(dir_ + "/again/database/traffic.bgl"), Bytes(dir_ + "/one/database/traffic.bgl"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "sim/host/model_list.h"
 #include "tools/bgl/check_findings.h"
 #include "tools/bgl/commands.h"
 #include "tools/bgl/dump_loading.h"
@@ -21,17 +22,11 @@ struct CheckRequest {
   std::string models;  // a list of the simulator's model titles, one a line
 };
 
-// The titles of a model list, one a line (blank lines and surrounding blanks left out).
+// The titles of a model list, read as wendrel-sim --models reads them.
 bool ReadTitles(const std::string& path, std::set<std::string>* titles) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos) continue;
-    const std::size_t last = line.find_last_not_of(" \t\r");
-    titles->insert(line.substr(first, last - first + 1));
-  }
+  sim::ModelList list;
+  if (!sim::ReadModelList(path, &list)) return false;
+  for (const sim::ListedTitle& title : list.titles) titles->insert(title.text);
   return true;
 }
 

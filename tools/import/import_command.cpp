@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 struct ImportCommandOptions {
   std::vector<std::string> traffic;
-  std::string fgData, aptDat, groundNets, models, root, schedule, reportFile, writeModelMap;
+  std::string fgData, aptDat, groundNets, models, titles, root, schedule, reportFile, writeModelMap;
   std::vector<std::string> airlines, airports, runways;
   std::string box, near, day = "wed";
   double timeShiftHours = 0;
@@ -73,6 +73,7 @@ bool ResolveInputs(ImportCommandOptions* o, fgimport::ImportOptions* out) {
   out->aptDat = o->aptDat;
   out->groundNets = o->groundNets;
   out->modelMap = o->models;
+  out->titles = o->titles;
   for (const std::string& a : SplitList(o->airlines)) out->airlines.insert(a);
   for (const std::string& a : SplitList(o->airports)) out->region.airports.insert(a);
   if (!o->box.empty()) {
@@ -174,7 +175,7 @@ int RunImport(ImportCommandOptions options) {
     out << report;
     if (!out) std::cerr << "wendrel-bgl import: cannot write the report to " << options.reportFile << "\n";
   }
-  if (!options.quiet || !result.usable) std::cout << report;
+  if (!options.quiet || (!result.usable && result.failure.empty())) std::cout << report;
   if (!options.writeModelMap.empty() && result.usable) {
     std::ofstream out(options.writeModelMap);
     out << fgimport::FormatModelMap(result.report);
@@ -184,7 +185,9 @@ int RunImport(ImportCommandOptions options) {
     }
   }
   if (!result.usable) {
-    std::cerr << "wendrel-bgl import: the inputs could not be read; nothing written\n";
+    std::cerr << "wendrel-bgl import: "
+              << (result.failure.empty() ? "the inputs could not be read" : result.failure)
+              << "; nothing written\n";
     return 1;
   }
   if (result.schedule.plans.empty()) {
@@ -259,6 +262,9 @@ void bgl_cli::AddImportCommand(CLI::App& app, int& exitCode) {
   c->add_option("--apt", o->aptDat, "The airport file apt.dat (plain or .gz), versions 1000 to 1200");
   c->add_option("--ground-nets", o->groundNets, "Folder of FlightGear ground networks (AI/Airports)");
   c->add_option("--models", o->models, "Model map: TYPE AIRLINE LIVERY \"TITLE\" per line (docs/import.md)");
+  c->add_option("--titles", o->titles,
+                "The simulator's model titles, one a line: each aircraft gets the closest of them "
+                "where the model map has no rule");
   c->add_option("--airline", o->airlines, "Only these airlines (codes, comma separated)");
   c->add_option("--airports", o->airports, "Region: aircraft that fly to or from these airports");
   c->add_option("--bbox", o->box, "Region: SOUTH,WEST,NORTH,EAST in degrees");
@@ -272,7 +278,7 @@ void bgl_cli::AddImportCommand(CLI::App& app, int& exitCode) {
   c->add_option("--schedule", o->schedule, "Also write the text schedule the data files are compiled from");
   c->add_option("--report", o->reportFile, "Also write the report to this file");
   c->add_option("--write-model-map", o->writeModelMap,
-                "Write a model map with a rule for every type, airline and livery imported, to edit");
+                "Write the model map used: a rule for every type, airline and livery imported, to edit");
   c->add_flag("--dry-run", o->dryRun, "Import and report, but write no data files");
   c->add_flag("-q,--quiet", o->quiet, "Print nothing on success");
   c->callback([o, &exitCode] { exitCode = RunImport(*o); });

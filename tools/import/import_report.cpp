@@ -36,6 +36,55 @@ void Distribution(std::ostringstream& out, const char* title, const MisfitDistri
   }
 }
 
+// Without a titles list: how much the model map covers, and what it leaves to the default.
+void ModelCoverage(std::ostringstream& out, const ImportReport& r) {
+  out << "models: " << r.modelsCovered << " aircraft by a rule of the model map, " << r.modelsDefault
+      << " by the catch-all or the default";
+  if (!r.uncoveredModels.empty()) {
+    out << "; not covered (type airline livery: aircraft):";
+    int shown = 0;
+    for (const auto& [key, count] : r.uncoveredModels) {
+      if (shown++ == 20) {
+        out << " ...";
+        break;
+      }
+      out << " [" << key << "]: " << count;
+    }
+  }
+  out << "\n";
+}
+
+// With a titles list: how each aircraft's title was found, and the types matched worst.
+void ModelChoices(std::ostringstream& out, const ImportReport& r) {
+  const ImportReport::TitlesRead& t = *r.titles;
+  out << "titles: " << t.usable << " of the " << t.read << " in " << t.file << " to choose from";
+  if (t.byteOrderMark) out << " (a byte-order mark at its start was not read as text)";
+  if (t.crLf) out << " (lines end in CR LF)";
+  out << "; the generic title is \"" << t.generic << "\"\n";
+  out << "models:";
+  const char* separator = " ";
+  for (int level = 0; level < kMatchLevels; ++level) {
+    if (static_cast<MatchLevel>(level) == MatchLevel::kDefault) continue;
+    out << separator << r.byLevel[static_cast<std::size_t>(level)] << " "
+        << MatchLevelName(static_cast<MatchLevel>(level));
+    separator = ", ";
+  }
+  out << " (aircraft)\n";
+  if (r.worstTypes.empty()) return;
+  out << "types matched worst (aircraft below the type level, of all of the type):\n";
+  for (const ImportReport::TypeCoverage& c : r.worstTypes) {
+    out << "  " << c.type << ": " << c.belowType << " of " << c.aircraft << " (";
+    const char* comma = "";
+    for (MatchLevel level : {MatchLevel::kFamily, MatchLevel::kSizeClass, MatchLevel::kGeneric}) {
+      const std::size_t n = c.byLevel[static_cast<std::size_t>(level)];
+      if (n == 0) continue;
+      out << comma << n << " " << MatchLevelName(level);
+      comma = ", ";
+    }
+    out << ")\n";
+  }
+}
+
 }  // namespace
 
 std::string FormatReport(const ImportReport& r, const IssueLog& issues) {
@@ -103,20 +152,11 @@ std::string FormatReport(const ImportReport& r, const IssueLog& issues) {
                "timing before the fix: cruise end against FlightGear's arrival less approach and taxi-in",
                r.beforeFix);
   Distribution(out, "timing as written: cruise end against the plug-in's arrival", r.afterFix);
-  out << "models: " << r.modelsCovered << " aircraft by a rule of the model map, " << r.modelsDefault
-      << " by the catch-all or the default";
-  if (!r.uncoveredModels.empty()) {
-    out << "; not covered (type airline livery: aircraft):";
-    int shown = 0;
-    for (const auto& [key, count] : r.uncoveredModels) {
-      if (shown++ == 20) {
-        out << " ...";
-        break;
-      }
-      out << " [" << key << "]: " << count;
-    }
+  if (r.titles) {
+    ModelChoices(out, r);
+  } else {
+    ModelCoverage(out, r);
   }
-  out << "\n";
   if (!issues.Empty()) {
     out << "input problems (" << issues.Total() << "):\n";
     for (const auto& [code, group] : issues.Groups()) {
@@ -133,13 +173,24 @@ std::string FormatModelMap(const ImportReport& r) {
   out << "# Model map written by wendrel-bgl import: one rule per type, airline and livery imported,\n"
          "# with the title each got. Put in the titles of the models you have installed; '*' matches\n"
          "# anything, the most specific rule wins. See docs/import.md.\n"
-         "# TYPE AIRLINE LIVERY \"TITLE\"    # aircraft\n";
-  auto word = [](const std::string& text) { return text.empty() ? std::string("*") : text; };
+         "# TYPE AIRLINE LIVERY \"TITLE\"    # aircraft, how the title was found\n";
+  // A field with a blank or a mark the map reads cannot be one word of a rule: '*' stands for it.
+  auto word = [](const std::string& text) {
+    return text.empty() || text.find_first_of(" \t\r\"#") != std::string::npos ? std::string("*") : text;
+  };
   for (const ImportReport::ModelUse& u : r.modelUses) {
     out << word(u.type) << " " << word(u.airline) << " " << word(u.livery) << " \"" << u.title << "\"    # "
-        << u.aircraft << "\n";
+        << u.aircraft << ", " << MatchLevelName(u.level);
+    if (word(u.type) != u.type || word(u.airline) != u.airline || word(u.livery) != u.livery) {
+      out << " (for \"" << u.type << "\" \"" << u.airline << "\" \"" << u.livery << "\")";
+    }
+    out << "\n";
   }
-  out << "* * * \"{type} {airline}\"\n";
+  if (r.titles) {
+    out << "# No catch-all: an aircraft no rule names is matched to the titles list.\n";
+  } else {
+    out << "* * * \"{type} {airline}\"\n";
+  }
   return out.str();
 }
 

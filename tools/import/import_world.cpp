@@ -14,7 +14,7 @@
 #include "tools/import/fg_traffic.h"
 #include "tools/import/ground_net.h"
 #include "tools/import/hidden_legs.h"
-#include "tools/import/model_map.h"
+#include "tools/import/model_assignment.h"
 #include "tools/import/stand_assignment.h"
 #include "tools/import/taxi_routes.h"
 
@@ -23,7 +23,6 @@ using namespace wt;
 namespace fgimport {
 namespace {
 
-constexpr std::size_t kTitleLimit = 100;       // what the plug-in keeps of a model title
 constexpr int kPositioningFlightLevel = 400;   // never shown; high above its airport if ever placed
 constexpr double kLongDepartureSeconds = 750;  // taxi and take-off roll, of the 900 s before the cruise
 constexpr int64_t kStandMarginBefore = 300;    // a stand is held this long before the aircraft reaches it
@@ -144,7 +143,7 @@ class WorldImport {
     LayOutRoutes();
     WriteAirports();
     for (Placed& p : placed_) result_.schedule.plans.push_back(WritePlan(p));
-    SortModelFigures();
+    models_.Finish();
     WritePaths();
     Summarize();
     result_.usable = true;
@@ -168,7 +167,7 @@ class WorldImport {
                   "no flights in the traffic input");
       return false;
     }
-    if (!options_.modelMap.empty() && !models_.ReadFile(options_.modelMap, &issues_)) return false;
+    if (!models_.Load(options_.modelMap, options_.titles, input_, &result_.failure)) return false;
     pools_ = PoolsOf(input_, &issues_);
     day_ = SelectDay(input_, options_.day, &issues_);
     report_.unusableRecords = day_.unusable;
@@ -515,27 +514,9 @@ class WorldImport {
     }
   }
 
-  // The aircraft record of a registration: its title by the model map and its speed.
+  // The aircraft record of a registration: its model title and its speed.
   uint32_t AircraftIdOf(const FgAircraft& aircraft, int knots) {
-    const ModelKey key{aircraft.acType, aircraft.airline, aircraft.livery, aircraft.registration,
-                       aircraft.model};
-    const ModelMap::Match match = models_.Find(key);
-    const std::string title = FillTitle(match.title, key, kTitleLimit);
-    auto use = std::find_if(
-        report_.modelUses.begin(), report_.modelUses.end(), [&](const ImportReport::ModelUse& u) {
-          return u.type == aircraft.acType && u.airline == aircraft.airline && u.livery == aircraft.livery;
-        });
-    if (use == report_.modelUses.end()) {
-      report_.modelUses.push_back({aircraft.acType, aircraft.airline, aircraft.livery, title, 0});
-      use = report_.modelUses.end() - 1;
-    }
-    ++use->aircraft;
-    if (match.covered) {
-      ++report_.modelsCovered;
-    } else {
-      ++report_.modelsDefault;
-      ++uncovered_[aircraft.acType + " " + aircraft.airline + " " + aircraft.livery];
-    }
+    const std::string title = models_.TitleOf(aircraft);
     auto [id, fresh] =
         aircraftIds_.emplace(std::pair{title, knots}, static_cast<uint32_t>(aircraftIds_.size()));
     if (fresh) {
@@ -608,18 +589,6 @@ class WorldImport {
     out.flightNumber = FlightNumberOf(p.role[i], StandOf(p, i));
     out.positioning = leg.positioning;
     return out;
-  }
-
-  void SortModelFigures() {
-    std::stable_sort(report_.modelUses.begin(), report_.modelUses.end(),
-                     [](const ImportReport::ModelUse& a, const ImportReport::ModelUse& b) {
-                       return a.aircraft > b.aircraft;
-                     });
-    for (auto& [key, count] : uncovered_) report_.uncoveredModels.push_back({key, count});
-    std::sort(report_.uncoveredModels.begin(), report_.uncoveredModels.end(),
-              [](const auto& a, const auto& b) {
-                return a.second != b.second ? a.second > b.second : a.first < b.first;
-              });
   }
 
   // Per stand in use an arrival and a departure path, filed under the flight numbers that name it.
@@ -696,7 +665,7 @@ class WorldImport {
   IssueLog& issues_;
 
   TrafficInput input_;
-  ModelMap models_;
+  ModelAssignment models_{&result_.report, &result_.issues};
   std::map<std::string, std::vector<std::size_t>> pools_;
   DaySelection day_;
   std::vector<std::size_t> asked_, placeable_;
@@ -714,7 +683,6 @@ class WorldImport {
   std::map<std::string, std::vector<StandUse>> uses_;
   std::map<std::string, std::map<int, std::pair<TaxiRoute, TaxiRoute>>> routes_;
   std::map<std::pair<std::string, int>, uint32_t> aircraftIds_;
-  std::map<std::string, std::size_t> uncovered_;
   uint32_t nextPlanId_ = 1;
 };
 

@@ -15,10 +15,13 @@
 #include "tools/bgl/schedule_model.h"
 #include "tools/import/day_flights.h"
 #include "tools/import/import_issues.h"
+#include "tools/import/model_chooser.h"
 #include "tools/import/rotations.h"
 #include "tools/import/timing_fit.h"
 
 namespace fgimport {
+
+constexpr std::size_t kTitleLimit = 100;  // what the plug-in keeps of a model title
 
 struct RegionFilter {
   std::set<std::string> airports;            // any of these
@@ -33,6 +36,7 @@ struct ImportOptions {
   std::string aptDat;
   std::string groundNets;          // folder of ground networks; empty for none
   std::string modelMap;            // empty: the built-in default
+  std::string titles;              // the simulator's model titles, one a line; empty: none given
   std::set<std::string> airlines;  // empty: every airline
   RegionFilter region;
   DayOptions day;
@@ -75,9 +79,24 @@ struct ImportReport {
   struct ModelUse {
     std::string type, airline, livery, title;
     std::size_t aircraft = 0;
+    MatchLevel level = MatchLevel::kDefault;
   };
   std::vector<ModelUse> modelUses;  // every type, airline and livery imported, most aircraft first
   std::size_t modelsCovered = 0, modelsDefault = 0;
+  struct TitlesRead {
+    std::string file;
+    std::size_t read = 0, usable = 0;  // titles in the file; of those, left to choose from
+    bool byteOrderMark = false, crLf = false;
+    std::string generic;  // the title of the last resort
+  };
+  std::optional<TitlesRead> titles;                 // set when --titles was given
+  std::array<std::size_t, kMatchLevels> byLevel{};  // aircraft by how their title was found
+  struct TypeCoverage {
+    std::string type;  // FlightGear's <actype>
+    std::size_t aircraft = 0, belowType = 0;
+    std::array<std::size_t, kMatchLevels> byLevel{};
+  };
+  std::vector<TypeCoverage> worstTypes;  // the ten types with the most aircraft below the type level
 };
 
 struct ImportResult {
@@ -85,6 +104,7 @@ struct ImportResult {
   ImportReport report;
   IssueLog issues{5};
   bool usable = false;  // false: inputs could not be read at all (see issues)
+  std::string failure;  // when an input could not be used at all: why, naming the file (and line)
 };
 
 ImportResult ImportWorld(const ImportOptions& options);

@@ -66,12 +66,12 @@ void ModelMap::Read(std::istream& in, const std::string& fileName, IssueLog* iss
     bool hasTitle = false;
     const SourceRef at{fileName, number};
     if (!SplitRule(line, &words, &title, &hasTitle)) {
-      issues->Add("model-map", at, "expected: TYPE AIRLINE LIVERY \"TITLE\"; line skipped");
+      issues->Add("model-map", at, "expected: TYPE AIRLINE LIVERY \"TITLE\"");
       continue;
     }
     if (words.empty() && !hasTitle) continue;
     if (words.size() != 3 || !hasTitle || title.empty()) {
-      issues->Add("model-map", at, "expected: TYPE AIRLINE LIVERY \"TITLE\"; line skipped");
+      issues->Add("model-map", at, "expected: TYPE AIRLINE LIVERY \"TITLE\"");
       continue;
     }
     rules_.push_back(ModelRule{at, words[0], words[1], words[2], title});

@@ -36,7 +36,8 @@ struct ModelKey {
 
 class ModelMap {
  public:
-  // Reads rules; lines that cannot be read are reported ("model-map") and skipped.
+  // Reads rules; lines that cannot be read are reported ("model-map") and skipped (the
+  // import stops on any: ModelAssignment::Load).
   void Read(std::istream& in, const std::string& fileName, IssueLog* issues);
   bool ReadFile(const std::string& path, IssueLog* issues);
   void Add(const ModelRule& rule) { rules_.push_back(rule); }
