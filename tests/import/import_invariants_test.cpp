@@ -138,6 +138,46 @@ std::vector<std::string> Breaches(const schedule::Schedule& s) {
   return out;
 }
 
+// The plans' real legs against the timetable they were imported from: each
+// one is a flight of the day at its departure time, from where the leg before
+// left the aircraft, and the aircraft's next real leg departs no sooner than
+// a turnaround after that flight's timetabled arrival (the next day's first
+// one included).
+std::vector<std::string> TimetableBreaches(const schedule::Schedule& s, const DaySelection& day,
+                                           int64_t turnaroundSeconds) {
+  std::vector<std::string> out;
+  for (const schedule::Plan& plan : s.plans) {
+    std::vector<const DayFlight*> flown;  // the real legs' flights, in flying order
+    const std::size_t n = plan.legs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const schedule::Leg& leg = plan.legs[i];
+      if (leg.positioning) continue;
+      const std::string& from = plan.legs[(i + n - 1) % n].destination;
+      const DayFlight* match = nullptr;
+      for (const DayFlight& f : day.flights) {
+        if (f.from == from && f.to == leg.destination && f.depart == leg.departSeconds) match = &f;
+      }
+      if (match == nullptr) {
+        out.push_back(plan.tailNumber + ": " + from + "-" + leg.destination + " at " +
+                      Clock(leg.departSeconds) + " is no flight of the timetable");
+        continue;
+      }
+      flown.push_back(match);
+    }
+    for (std::size_t k = 0; k < flown.size(); ++k) {
+      const DayFlight& a = *flown[k];
+      const DayFlight& b = *flown[(k + 1) % flown.size()];
+      const int64_t untilNext = flown.size() == 1 ? kDay : Mod(b.depart - a.depart);
+      if (a.arrive - a.depart + turnaroundSeconds > untilNext) {
+        out.push_back(plan.tailNumber + ": " + b.callsign + " departs at " + Clock(b.depart) +
+                      ", sooner than a turnaround of " + std::to_string(turnaroundSeconds / 60) +
+                      " min after " + a.callsign + " lands at " + Clock(a.arrive));
+      }
+    }
+  }
+  return out;
+}
+
 // The schedule compiled and read back as the check command reads it: what
 // the compiler notes (cruises that end away from their arrivals) and every
 // finding, one plan in two windows a rebuild places at once (two aircraft
@@ -193,7 +233,9 @@ std::string QuickTurns() {
                     {{"TST600", "TST-QCK", "EAAA", "14:00:00", "EBBB", "14:40:00", "24Hr"},
                      {"TST601", "TST-QCK", "EBBB", "14:50:00", "EAAA", "15:30:00", "24Hr"},
                      {"TST602", "TST-QCK", "EAAA", "15:40:00", "ECCC", "16:20:00", "24Hr"},
-                     {"TST603", "TST-QCK", "ECCC", "16:30:00", "EAAA", "17:10:00", "24Hr"}});
+                     {"TST603", "TST-QCK", "ECCC", "16:30:00", "EAAA", "17:10:00", "24Hr"},
+                     // Five minutes after it lands: no aircraft of the pool can fly it.
+                     {"TST604", "TST-QCK", "EAAA", "17:15:00", "EBBB", "17:55:00", "24Hr"}});
 }
 
 std::vector<World> Worlds() {
@@ -214,7 +256,14 @@ std::vector<World> Worlds() {
   };
 }
 
-ImportResult Import(const World& world) {
+// The world imported, and the day of its timetable as the import chose it.
+struct Imported {
+  ImportResult result;
+  DaySelection day;
+  int64_t turnaroundSeconds = 0;
+};
+
+Imported Import(const World& world) {
   const std::string data = ScratchDir("import_invariants_fg");
   import_fixtures::WriteFgData(data, world.traffic);
   ImportOptions options;
@@ -222,7 +271,12 @@ ImportResult Import(const World& world) {
   options.aptDat = data + "/Airports/apt.dat";
   options.groundNets = data + "/AI/Airports";
   world.options(options);
-  return ImportWorld(options);
+  Imported imported{ImportWorld(options), {}, options.rotation.turnaroundSeconds};
+  TrafficInput input;
+  IssueLog issues;
+  ReadTrafficPath(options.traffic[0], &input, &issues);
+  imported.day = SelectDay(input, options.day, &issues);
+  return imported;
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -234,10 +288,12 @@ std::string Lines(const std::vector<std::string>& lines) {
 TEST(ImportedSchedules, EveryWorldFliesWithoutSharedStandsTwinTailsOrHurriedDeparturesAndChecksClean) {
   for (const World& world : Worlds()) {
     SCOPED_TRACE(world.name);
-    const ImportResult result = Import(world);
+    const Imported imported = Import(world);
+    const ImportResult& result = imported.result;
     ASSERT_TRUE(result.usable);
     EXPECT_FALSE(result.schedule.plans.empty());
     EXPECT_EQ(Lines(Breaches(result.schedule)), "");
+    EXPECT_EQ(Lines(TimetableBreaches(result.schedule, imported.day, imported.turnaroundSeconds)), "");
     EXPECT_EQ(Lines(CompiledFindings(result.schedule, ScratchDir("import_invariants_root"))), "");
   }
 }
@@ -245,9 +301,11 @@ TEST(ImportedSchedules, EveryWorldFliesWithoutSharedStandsTwinTailsOrHurriedDepa
 // The checks above are only as good as what they notice: each change to a
 // good import that a user would see is named.
 TEST(ImportedSchedules, EachBreachIsNamed) {
-  const ImportResult good = Import(World{"nights at the spoke", NightsAtTheSpoke(), [](ImportOptions&) {}});
+  const Imported imported = Import(World{"nights at the spoke", NightsAtTheSpoke(), [](ImportOptions&) {}});
+  const ImportResult& good = imported.result;
   ASSERT_TRUE(good.usable);
   ASSERT_EQ(Lines(Breaches(good.schedule)), "");
+  ASSERT_EQ(Lines(TimetableBreaches(good.schedule, imported.day, imported.turnaroundSeconds)), "");
   struct Case {
     const char* name;
     std::function<void(schedule::Schedule&)> change;
@@ -262,6 +320,9 @@ TEST(ImportedSchedules, EachBreachIsNamed) {
          leg.departSeconds = (s.plans[0].legs[0].arriveSeconds + 86400 - 3600) % 86400;
        },
        "departs before the leg before it arrives"},
+      {"a departure ten minutes after its flight's",
+       [](schedule::Schedule& s) { s.plans[0].legs[0].departSeconds += 600; },
+       "is no flight of the timetable"},
       {"a departure as the aircraft reaches its stand",
        [](schedule::Schedule& s) {
          const schedule::Leg& in = s.plans[0].legs[0];
@@ -281,9 +342,16 @@ TEST(ImportedSchedules, EachBreachIsNamed) {
   for (const Case& c : cases) {
     schedule::Schedule s = good.schedule;
     c.change(s);
-    const std::string text = Lines(Breaches(s));
+    const std::string text =
+        Lines(Breaches(s)) + Lines(TimetableBreaches(s, imported.day, imported.turnaroundSeconds));
     EXPECT_NE(text.find(c.breach), std::string::npos) << c.name << "\n" << text;
   }
+  // The same schedule read with turnarounds of three hours: D-ATSF turns in 50 minutes at the hub.
+  const std::string text = Lines(TimetableBreaches(good.schedule, imported.day, 3 * 3600));
+  EXPECT_NE(text.find("D-ATSF: TST501 departs at 07:30:00, sooner than a turnaround of 180 min after TST500 "
+                      "lands at 06:40:00"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace
