@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "import/import_fixtures.h"
 #include "test_support/scratch_dir.h"
@@ -240,6 +243,49 @@ TEST(DaySelection, CruiseAltitudesThatAreNoFlightLevel) {
     ASSERT_EQ(day.flights.size(), 1u) << c.text;
     EXPECT_EQ(day.flights[0].flightLevel, c.level) << c.text;
     EXPECT_EQ(issues.Count("bad-cruise-alt"), c.level == 350 ? 0u : 1u) << c.text;
+  }
+}
+
+// Flights that repeat every few hours fly every period of the day, on the
+// simulator's clock after the time shift, each as long as its timetable has it
+// (a block longer than the period too: the pool flies them side by side).
+TEST(DaySelection, ShortRepeatsFlyEveryPeriodOfTheShiftedDay) {
+  struct Case {
+    const char* repeat;
+    const char* depart;
+    const char* arrive;
+    int64_t shift;                 // seconds
+    std::vector<int64_t> departs;  // hours and minutes as HHMM, in the day's order
+    int64_t blockMinutes;
+  };
+  const Case cases[] = {
+      {"1Hr", "00:20:00", "00:50:00", 0, {}, 30},  // every hour: 00:20 to 23:20
+      {"4Hr", "01:30:00", "02:10:00", -3 * 3600, {230, 630, 1030, 1430, 1830, 2230}, 40},
+      {"8Hr", "23:00:00", "00:30:00", 2 * 3600, {100, 900, 1700}, 90},
+      {"6Hr", "05:45:00", "06:15:00", 1800, {15, 615, 1215, 1815}, 30},
+      {"2Hr",
+       "01:00:00",
+       "04:00:00",
+       0,
+       {100, 300, 500, 700, 900, 1100, 1300, 1500, 1700, 1900, 2100, 2300},
+       180},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.repeat) + " " + c.depart);
+    IssueLog issues;
+    const DaySelection day = Day(Flight("A", c.depart, "B", c.arrive, c.repeat), 2, c.shift, &issues);
+    EXPECT_TRUE(issues.Empty());
+    std::vector<int64_t> expected = c.departs;
+    if (expected.empty()) {
+      for (int hour = 0; hour < 24; ++hour) expected.push_back(hour * 100 + 20);
+    }
+    std::vector<int64_t> departs;
+    for (const DayFlight& f : day.flights) {
+      departs.push_back(f.depart / 3600 * 100 + f.depart / 60 % 60);
+      EXPECT_EQ(f.arrive - f.depart, c.blockMinutes * 60) << f.depart;
+    }
+    std::sort(departs.begin(), departs.end());
+    EXPECT_EQ(departs, expected);
   }
 }
 

@@ -151,7 +151,9 @@ DaySelection SelectDay(const TrafficInput& input, const DayOptions& options, Iss
       continue;
     }
     const int64_t period = *repeat * 3600LL;
-    int64_t block = Modulo(arrive->seconds - depart->seconds, period);
+    // Times of day on a flight that repeats within the day: its block is the
+    // time from one to the other, which may be longer than its period.
+    int64_t block = Modulo(arrive->seconds - depart->seconds, weekly ? kWeekSeconds : kDaySeconds);
     if (weekly && block >= kDaySeconds && Modulo(arrive->seconds - depart->seconds, kDaySeconds) > 0) {
       // Many files keep the departure's day on an arrival after midnight.
       block = Modulo(arrive->seconds - depart->seconds, kDaySeconds);
