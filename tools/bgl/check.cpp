@@ -11,6 +11,7 @@
 #include "tools/bgl/check_findings.h"
 #include "tools/bgl/commands.h"
 #include "tools/bgl/dump_loading.h"
+#include "tools/bgl/interrupted_write.h"
 #include "tools/bgl/terminal.h"
 
 namespace bgl_cli {
@@ -70,6 +71,7 @@ int RunCheck(const CheckRequest& request) {
     }
     options.knownTitles = std::move(titles);
   }
+  EndInterruptedWrites(request.root, "check");
   const DataSetLoad set = LoadDataSet(request.root);
   options.progress = !request.json && StderrIsTerminal();
   std::map<std::string, std::size_t> byCode;
@@ -117,6 +119,7 @@ void AddCheckCommand(CLI::App& app, int& exitCode) {
       "One line per finding: the file, the record it concerns, the problem, and what the user will\n"
       "see in the simulator, with a short code in brackets; the number of findings of each code goes\n"
       "to standard error at the end. Findings: files that cannot be read [not-opened, read-error],\n"
+      "a traffic.bgl and a taxipark.bgl from two different writes [mixed-pair],\n"
       "record sizes with a remainder [size-remainder], duplicate airport codes, aircraft ids, plan ids\n"
       "and cells [duplicate-*], titles longer than 100 characters [long-title], titles not in the\n"
       "--models list [unknown-title], plans naming an\n"

@@ -27,6 +27,7 @@
 #include "tools/bgl/dump_render.h"
 #include "tools/bgl/leg_timing.h"
 #include "tools/bgl/terminal.h"
+#include "tools/bgl_writer/pair_stamp.h"
 #include "traffic/leg_selection.h"
 #include "traffic/schedule_window.h"
 
@@ -117,6 +118,7 @@ class Checker {
   void Run() {
     CheckFile(set_.traffic, kTrafficName);
     CheckFile(set_.taxi, kTaxiName);
+    CheckPair();
     CheckTrafficSizes();
     CheckTaxiSizes();
     IndexRecords();
@@ -149,6 +151,16 @@ class Checker {
     const std::string where = load.report.failed ? DescribeFailure(load.report.failure) : "read error";
     Add("read-error", name, load.path, where,
         shown + ", and nothing from that point on is loaded (records before it are used)");
+  }
+
+  // Both files stamped by the writer with one pair id (pair_stamp.h).
+  void CheckPair() {
+    const std::string problem =
+        bgl::MixedPairProblem(bgl::ReadPairStamp(set_.traffic.path), bgl::ReadPairStamp(set_.taxi.path));
+    if (problem.empty()) return;
+    Add("mixed-pair", kTaxiName, set_.taxi.path, problem,
+        "the plug-in flies one write's flight plans over the other write's taxi paths: aircraft taxi and "
+        "park on ground that is not theirs, or out of sight where no path matches");
   }
 
   // A cursor over the file at the section's first record, as its header

@@ -9,9 +9,11 @@
 
 #include "tools/bgl/commands.h"
 #include "tools/bgl/compile_build.h"
+#include "tools/bgl/interrupted_write.h"
 #include "tools/bgl/replaced_pair.h"
 #include "tools/bgl/schedule_text.h"
 #include "tools/bgl/terminal.h"
+#include "tools/bgl_writer/data_set_write.h"
 
 namespace bgl_cli {
 namespace {
@@ -71,6 +73,7 @@ void PrintWarnings(const schedule::Schedule& schedule, const schedule::CompileRe
 
 int RunCompile(const CompileOptions& options) {
   const auto started = std::chrono::steady_clock::now();
+  if (!EndInterruptedWrites(options.root, "compile")) return kExitFailure;
   schedule::Schedule schedule;
   std::vector<schedule::Error> errors;
   schedule::ReadScheduleFile(options.schedule, &schedule, &errors);
@@ -89,6 +92,11 @@ int RunCompile(const CompileOptions& options) {
       PrintErrors(report.errors);
       return kExitFailure;
     }
+  } catch (const bgl::PairWriteError& e) {
+    std::cerr << "wendrel-bgl compile: " << e.what()
+              << (e.PreviousPairKept() ? "\nthe data files under " + options.root + " are unchanged\n"
+                                       : "\n");
+    return kExitFailure;
   } catch (const std::exception& e) {
     std::cerr << "wendrel-bgl compile: " << e.what() << "\nthe data files under " << options.root
               << " are unchanged\n";

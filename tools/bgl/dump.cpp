@@ -3,11 +3,14 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "tools/bgl/commands.h"
 #include "tools/bgl/dump_loading.h"
 #include "tools/bgl/dump_render.h"
 #include "tools/bgl/dump_slots.h"
+#include "tools/bgl/interrupted_write.h"
+#include "tools/bgl_writer/pair_stamp.h"
 
 namespace bgl_cli {
 namespace {
@@ -35,6 +38,40 @@ struct DumpOptions {
 
 int LoadStatusExit(const FileLoad& load) { return load.report.status == kLoadOk ? kDumpLoaded : kDumpFailed; }
 
+namespace fs = std::filesystem;
+
+// The data set a FILE named traffic.bgl or taxipark.bgl in a folder named
+// database belongs to; nothing for any other file.
+std::optional<std::string> DataSetRootOfFile(const std::string& file) {
+  const fs::path path(file);
+  const std::string name = path.filename().string();
+  if ((name != "traffic.bgl" && name != "taxipark.bgl") || path.parent_path().filename() != "database")
+    return std::nullopt;
+  return path.parent_path().parent_path().string();
+}
+
+// A traffic.bgl and a taxipark.bgl from two writes side by side, said on
+// standard error; false when they are.
+bool PairBelongsTogether(const std::string& trafficPath, const std::string& taxiPath) {
+  std::error_code error;
+  if (!fs::exists(trafficPath, error) || !fs::exists(taxiPath, error)) return true;
+  const std::string problem =
+      bgl::MixedPairProblem(bgl::ReadPairStamp(trafficPath), bgl::ReadPairStamp(taxiPath));
+  if (problem.empty()) return true;
+  std::cerr << "wendrel-bgl dump: " << fs::path(trafficPath).parent_path().string() << ": " << problem
+            << "; the plug-in would fly one write's flight plans over the other's taxi paths [mixed-pair]\n";
+  return false;
+}
+
+// For FILE: the pair it is part of, when it is one of a data set's two files.
+bool FilePairBelongsTogether(const std::string& file) {
+  const fs::path path(file);
+  const std::string name = path.filename().string();
+  if (name != "traffic.bgl" && name != "taxipark.bgl") return true;
+  return PairBelongsTogether((path.parent_path() / "traffic.bgl").string(),
+                             (path.parent_path() / "taxipark.bgl").string());
+}
+
 int DumpFile(const DumpOptions& options) {
   DataFileKind kind = GuessDataFileKind(options.file);
   if (options.kind == "traffic") kind = DataFileKind::kTraffic;
@@ -49,7 +86,7 @@ int DumpFile(const DumpOptions& options) {
   }
   const std::string problem = DescribeLoadProblem(load);
   if (!problem.empty()) std::cerr << "wendrel-bgl dump: " << problem << "\n";
-  return LoadStatusExit(load);
+  return FilePairBelongsTogether(options.file) ? LoadStatusExit(load) : kDumpFailed;
 }
 
 // Reports why a data set file could not be read, on standard error.
@@ -82,7 +119,7 @@ int DumpTroubleshooting(const DumpOptions& options) {
   }
   if (!OutputFolderExists(out)) return kDumpFailed;
   DataSetLoad set = LoadDataSet(options.root);
-  int status = kDumpLoaded;
+  int status = PairBelongsTogether(set.traffic.path, set.taxi.path) ? kDumpLoaded : kDumpFailed;
   if (options.sectionIndex) {
     ReportLoadProblem(set.traffic);
     status = std::max(status, WriteSectionIndexDump(set.traffic, out));
@@ -106,6 +143,9 @@ int RunDump(const DumpOptions& options) {
     std::cerr << "wendrel-bgl dump: --slots goes alone\n";
     return kDumpCommandLine;
   }
+  // A FILE in a data set's folder: that data set is the one brought to an end.
+  const std::optional<std::string> root = asked > 0 ? options.root : DataSetRootOfFile(options.file);
+  if (root) EndInterruptedWrites(*root, "dump");
   return asked > 0 ? DumpTroubleshooting(options) : DumpFile(options);
 }
 

@@ -267,7 +267,12 @@ void SaveFile(const std::string& path, const Bytes& bytes) {
 }
 
 void SaveDataSet(const std::string& rootDir, const TrafficFile& traffic, const TaxiFile& taxi) {
-  DataSetWrite write(rootDir);
+  SaveDataSet(rootDir, traffic, taxi, DataSetWriteSettings{});
+}
+
+void SaveDataSet(const std::string& rootDir, const TrafficFile& traffic, const TaxiFile& taxi,
+                 const DataSetWriteSettings& settings) {
+  DataSetWrite write(rootDir, settings);
   const Bytes trafficBytes = WriteTrafficFile(traffic);
   const Bytes taxiBytes = WriteTaxiFile(taxi);
   write.Traffic().Write(trafficBytes.data(), trafficBytes.size());

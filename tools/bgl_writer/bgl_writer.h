@@ -19,6 +19,8 @@ using namespace wt;
 
 namespace bgl {
 
+struct DataSetWriteSettings;
+
 using Bytes = std::vector<uint8_t>;
 
 // --- Encodings of single fields -------------------------------------------
@@ -217,5 +219,7 @@ void SaveFile(const std::string& path, const Bytes& bytes);
 // (data_set_write.h): both are replaced, or on any failure neither. Throws
 // std::runtime_error naming what failed.
 void SaveDataSet(const std::string& rootDir, const TrafficFile& traffic, const TaxiFile& taxi);
+void SaveDataSet(const std::string& rootDir, const TrafficFile& traffic, const TaxiFile& taxi,
+                 const DataSetWriteSettings& settings);
 
 }  // namespace bgl

@@ -61,6 +61,14 @@ bool WriteAll(int fd, const uint8_t* bytes, std::size_t count, std::string* reas
   return true;
 }
 
+bool WriteAt(int fd, uint64_t offset, const uint8_t* bytes, std::size_t count, std::string* reason) {
+  if (::_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) {
+    *reason = ErrnoReason();
+    return false;
+  }
+  return WriteAll(fd, bytes, count, reason);
+}
+
 bool SyncAndClose(int fd, std::string* reason) {
   if (::_commit(fd) != 0) {
     *reason = ErrnoReason();
@@ -96,7 +104,14 @@ bool IsDirectory(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool IsSymbolicLink(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void SyncFolder(const std::string&) {}
 
 unsigned ProcessId() { return static_cast<unsigned>(GetCurrentProcessId()); }
 
@@ -118,6 +133,21 @@ bool WriteAll(int fd, const uint8_t* bytes, std::size_t count, std::string* reas
       return false;
     }
     bytes += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAt(int fd, uint64_t offset, const uint8_t* bytes, std::size_t count, std::string* reason) {
+  while (count > 0) {
+    const ssize_t n = ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *reason = n < 0 ? ErrnoReason() : "nothing could be written";
+      return false;
+    }
+    bytes += n;
+    offset += static_cast<uint64_t>(n);
     count -= static_cast<std::size_t>(n);
   }
   return true;
@@ -158,9 +188,21 @@ bool IsDirectory(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsSymbolicLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool Exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
+}
+
+void SyncFolder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 unsigned ProcessId() { return static_cast<unsigned>(::getpid()); }

@@ -17,6 +17,8 @@ namespace bgl::files {
 int CreateNew(const std::string& path, bool* taken, std::string* reason);
 // Writes all count bytes; false with *reason when they cannot be.
 bool WriteAll(int fd, const uint8_t* bytes, std::size_t count, std::string* reason);
+// Writes count bytes at offset, over what the file holds there.
+bool WriteAt(int fd, uint64_t offset, const uint8_t* bytes, std::size_t count, std::string* reason);
 // Makes what was written durable and closes the file.
 bool SyncAndClose(int fd, std::string* reason);
 void Close(int fd);
@@ -32,8 +34,14 @@ void Remove(const std::string& path);
 bool MakePrivateFolder(const std::string& path);
 
 bool IsDirectory(const std::string& path);
+// A symbolic link (on Windows any reparse point), dangling or not.
+bool IsSymbolicLink(const std::string& path);
 // Anything under that name, a dangling link too.
 bool Exists(const std::string& path);
+
+// Makes the names in a folder durable (its renames and links); nothing on Windows,
+// where a rename made with write-through already is.
+void SyncFolder(const std::string& path);
 
 unsigned ProcessId();
 

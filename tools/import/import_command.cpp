@@ -13,8 +13,10 @@
 
 #include "tools/bgl/commands.h"
 #include "tools/bgl/compile_build.h"
+#include "tools/bgl/interrupted_write.h"
 #include "tools/bgl/replaced_pair.h"
 #include "tools/bgl/schedule_checks.h"
+#include "tools/bgl_writer/data_set_write.h"
 #include "tools/import/import_world.h"
 #include "tools/import/input_paths.h"
 #include "tools/import/schedule_writer.h"
@@ -153,6 +155,7 @@ int RunImport(ImportCommandOptions options) {
   if (!InputsThere(options, nullptr)) return 1;
   if (!ResolveInputs(&options, &request)) return 2;
   if (!InputsThere(options, &request)) return 1;
+  if (!options.dryRun && !bgl_cli::EndInterruptedWrites(options.root, "import")) return 1;
   const bool terminal = isatty(STDERR_FILENO);
   auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -229,6 +232,12 @@ int RunImport(ImportCommandOptions options) {
                 << " errors); nothing written\n";
       return 1;
     }
+  } catch (const bgl::PairWriteError& e) {
+    std::cerr << "wendrel-bgl import: cannot write the data files under " << options.root << ": " << e.what()
+              << (e.PreviousPairKept()
+                      ? "; the files there are as they were: give -o a folder you may write to\n"
+                      : "\n");
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "wendrel-bgl import: cannot write the data files under " << options.root << ": " << e.what()
               << "; the files there are as they were: give -o a folder you may write to\n";
