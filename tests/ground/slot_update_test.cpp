@@ -253,6 +253,12 @@ TEST_F(SlotUpdateTest, AfterThePeriodEndClocksCountFromTheRealWindowStart) {
        Event::kArrival, 2400},
       {"6 h period, departure", 6, 5 * kHour, 1 * kHour, 5 * kHour + 1800, 1800, 6 * kHour + 1800,
        Event::kDeparture, 0},
+      // The same three periods later, and a 2-hour period late in the day.
+      {"6 h period, arrival at 18:10", 6, 5 * kHour, 1 * kHour, 5 * kHour + 1800, 1800, 18 * kHour + 600,
+       Event::kArrival, 2400},
+      {"6 h period, departure at 18:30", 6, 5 * kHour, 1 * kHour, 5 * kHour + 1800, 1800, 18 * kHour + 1800,
+       Event::kDeparture, 0},
+      {"2 h period, arrival at 22:10", 2, 5400, 1200, 6600, 900, 22 * kHour + 600, Event::kArrival, 1200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

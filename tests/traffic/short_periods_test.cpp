@@ -1,6 +1,6 @@
 // Plans that repeat every 1, 2, 4, 6 or 8 hours, flown frame by frame late in
-// the day, many periods after midnight: each aircraft is created once and
-// stays, as it does in the morning.
+// the day, many periods after midnight: each aircraft is placed where its
+// cruise has brought it, created once and stays, as it does in the morning.
 
 #include <gtest/gtest.h>
 
@@ -67,15 +67,26 @@ bgl::TrafficFile DataSet(const std::vector<uint32_t>& now) {
   return f;
 }
 
+// Each aircraft where 100 s of cruise at 480 kt put it: 13.3 nm north of home
+// (within the packed times' steps of up to 3.5 s).
+void ExpectInCruise(const sim::SimHost& host) {
+  for (const sim::SimObject* o : host.Objects()) {
+    if (o->number == 0) continue;
+    EXPECT_NEAR(o->position.latitude / 3600.0, kHomeLat + 100 * 480.0 / 3600.0 / 60.0, 0.02) << o->names[0];
+    EXPECT_NEAR(o->position.longitude / 3600.0, kHomeLon, 1e-6) << o->names[0];
+  }
+}
+
 TEST(ShortPeriods, LateInTheDayEachAircraftIsCreatedOnceAndStays) {
   struct Case {
     int32_t clock;
     std::vector<uint32_t> now;  // the time of each plan's period at that clock
   };
   const Case cases[] = {
-      {7 * 3600 + 17 * 60, {1020, 4620, 11820, 4620, 26220}},    // 07:17
-      {19 * 3600 + 17 * 60, {1020, 4620, 11820, 4620, 11820}},   // 19:17
-      {22 * 3600, {3600, 7200, 7200, 14400, 21600}},             // 22:00: the end of a 1 and 2 h period
+      {7 * 3600 + 17 * 60, {1020, 4620, 11820, 4620, 26220}},   // 07:17
+      {19 * 3600 + 17 * 60, {1020, 4620, 11820, 4620, 11820}},  // 19:17
+      {22 * 3600, {3600, 7200, 7200, 14400, 21600}},            // 22:00: the end of a 1 and 2 h period
+      {22 * 3600 + 10 * 60, {600, 600, 7800, 15000, 22200}},  // 22:10: 1 and 2 h legs across the period's end
       {23 * 3600 + 50 * 60, {3000, 6600, 13800, 21000, 28200}},  // 23:50
   };
   for (const Case& c : cases) {
@@ -91,6 +102,7 @@ TEST(ShortPeriods, LateInTheDayEachAircraftIsCreatedOnceAndStays) {
       for (int frame = 1; frame <= kFrames; ++frame) {
         stub.host.BeginFrame(frame);
         manager.FrameTick();
+        if (frame == 1) ExpectInCruise(stub.host);
         stub.host.Advance(1.0);
       }
       ASSERT_EQ(manager.builtCellColumn, kColumn);
