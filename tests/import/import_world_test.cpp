@@ -142,6 +142,29 @@ TEST_F(ImportWorldTest, RegionAndAirlineFilters) {
   EXPECT_EQ(unknown.issues.Count("unknown-region-airport"), 1u);
 }
 
+// A box whose west edge lies east of its east edge runs across 180 degrees:
+// it holds the longitudes beyond either edge, as a box drawn over the date
+// line on a map does. ECCC (49.4 N 7.4 E) is the only airport within 49 N to
+// 49.8 N.
+TEST_F(ImportWorldTest, ARegionBoxMayRunAcross180Degrees) {
+  const struct {
+    double west, east;
+    std::size_t flights;  // of the day, to or from ECCC
+  } cases[] = {
+      {7.0, 7.8, 5},     // the plain box around it
+      {7.2, -170.0, 5},  // from 7.2 E eastwards across 180 degrees to 170 W
+      {179.0, 7.8, 5},   // from 179 E across 180 degrees to 7.8 E
+      {7.5, -170.0, 0},  // from east of it
+      {179.0, 7.3, 0},   // to west of it
+      {-170.0, 7.2, 0},  // from 170 W eastwards to 7.2 E: short of it
+  };
+  for (const auto& c : cases) {
+    ImportOptions o = Options(root_);
+    o.region.box = std::array<double, 4>{49.0, c.west, 49.8, c.east};
+    EXPECT_EQ(ImportWorld(o).report.regionFlights, c.flights) << c.west << " to " << c.east;
+  }
+}
+
 TEST_F(ImportWorldTest, UnreadableInputsGiveNothing) {
   ImportOptions noApt = Options(root_);
   noApt.aptDat = root_ + "/Airports/none.dat";
