@@ -14,6 +14,8 @@ struct State {
   std::vector<std::unique_ptr<unsigned char[]>> blocks;
   std::vector<unsigned char*> free;
   std::size_t live = 0;
+  std::uint64_t created = 0;
+  GeoPosition reported{-82260.0, 433692.0, 3000.0};
   std::vector<RecordedCall>* recording = nullptr;
 };
 State state;
@@ -31,6 +33,7 @@ void* WT_CALL Create(const char* model, int32_t) {
   unsigned char* block = state.free.back();
   state.free.pop_back();
   ++state.live;
+  ++state.created;
   return block;
 }
 void WT_CALL Destroy(void* block) {
@@ -44,7 +47,7 @@ void WT_CALL UserObject(HostObjectRecord* record) {
 }
 void WT_CALL GetPosition(ObjectRef object, GeoPosition* position) {
   Note({host_entry::kGetPosition, object});
-  *position = GeoPosition{-82260.0, 433692.0, 3000.0};
+  *position = state.reported;
 }
 void WT_CALL SetPosition(ObjectRef object, const GeoPosition* position) {
   Note({host_entry::kSetPosition, object, nullptr, nullptr, *position});
@@ -112,6 +115,8 @@ BareHost::~BareHost() { state.recording = nullptr; }
 void BareHost::SetClock(int32_t secondsOfDay) { state.clock = secondsOfDay; }
 void BareHost::Record(std::vector<RecordedCall>* calls) { state.recording = calls; }
 std::size_t BareHost::LiveObjects() const { return state.live; }
+std::uint64_t BareHost::CreatedObjects() const { return state.created; }
+void BareHost::SetReportedPosition(const GeoPosition& position) { state.reported = position; }
 
 void BareHost::Replay(const std::vector<RecordedCall>& calls, const HostServices& host) {
   for (const RecordedCall& c : calls) {

@@ -44,6 +44,11 @@ class BareHost {
   static void Replay(const std::vector<RecordedCall>& calls, const HostServices& services);
   // Blocks handed out and not yet handed back.
   std::size_t LiveObjects() const;
+  // Objects created since the host was made.
+  std::uint64_t CreatedObjects() const;
+  // The position every object, the user's too, is reported at (arc-seconds,
+  // feet); by default a point over the Atlantic.
+  void SetReportedPosition(const GeoPosition& position);
 
  private:
   std::vector<HostEntry> table_;

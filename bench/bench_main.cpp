@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "bench/child_process.h"
+#include "bench/hub_bench.h"
 #include "bench/load_bench.h"
 #include "bench/results.h"
 #include "bench/tool_bench.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
   const std::string build = fs::path(here).parent_path().string();
   std::string worldsDir = (fs::path(build).parent_path() / "bench" / "worlds").string();
   std::string json = (fs::path(build).parent_path() / "bench" / "results.json").string();
-  std::string only = "load,memory,rebuild,frame,compile,sim";
+  std::string only = "load,memory,rebuild,frame,compile,sim,hubs";
+  std::string realWorld = (fs::path(build).parent_path() / "bench" / "real-world").string();
+  std::string appearances;
   std::string baseline;
   std::string windows;
   std::string winePrefix = (fs::path(build).parent_path() / "wineprefix").string();
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
   int frames = 600;
 
   CLI::App app{
-      "wendrel-bench: load, memory, rebuild, frame, compile and wendrel-sim figures, each against its\n"
+      "wendrel-bench: load, memory, rebuild, frame, compile, wendrel-sim and real-hub figures, each against its\n"
       "reference, interleaved, medians; a table on standard output and the same as JSON."};
   app.add_option("--worlds", worldsDir,
                  "Folder of the worlds scripts/bench.sh writes (default: " + worldsDir + ")");
@@ -67,6 +70,11 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 100));
   app.add_option("--frames", frames, "Frames of the per-frame update measured (default 600)")
       ->check(CLI::Range(1, 86400));
+  app.add_option("--real-world", realWorld,
+                 "Data set of FlightGear's whole world the hubs group measures (default: " + realWorld + ")");
+  app.add_option("--appearances", appearances,
+                 "Only write, for a day at each hub of --real-world, when each aircraft came into view, to "
+                 "FOLDER/ICAO.csv");
   app.add_option("--baseline", baseline,
                  "Another build folder whose wendrel-sim the sim figures are compared with");
   app.add_option("--windows", windows, "A Windows build folder: its DLL is measured under Wine");
@@ -75,8 +83,18 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   const std::set<std::string> groups = Groups(only);
+  if (!appearances.empty()) {
+    try {
+      bench::WriteAppearances(realWorld, appearances);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "wendrel-bench: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   const std::vector<bench::World> worlds = bench::FindWorlds(worldsDir);
-  if (worlds.empty()) {
+  const bool hubsOnly = groups.size() == 1 && groups.count("hubs") == 1;
+  if (worlds.empty() && !hubsOnly) {
     std::fprintf(stderr, "wendrel-bench: no worlds in %s (scripts/bench.sh writes them)\n",
                  worldsDir.c_str());
     return 1;
@@ -100,6 +118,7 @@ int main(int argc, char** argv) {
     if (groups.count("sim")) bench::MeasureSim(build, baseline, rounds, results);
     if (groups.count("rebuild")) bench::MeasureRebuild(worlds, rounds, results);
     if (groups.count("frame")) bench::MeasureFrame(worlds.front(), frames, rounds, results);
+    if (groups.count("hubs")) bench::MeasureHubs(realWorld, rounds, results);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "wendrel-bench: %s\n", e.what());
     return 1;

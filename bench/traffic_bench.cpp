@@ -1,8 +1,5 @@
 #include "bench/traffic_bench.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +8,7 @@
 
 #include "bench/bare_host.h"
 #include "bench/child_process.h"
+#include "bench/quiet_output.h"
 #include "bench/rebuild_variants.h"
 #include "data/airport_index.h"
 #include "host/host_services.h"
@@ -32,29 +30,6 @@ double Seconds(Body body) {
   body();
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-// Standard output goes nowhere while it lives: the taxi path reader's
-// progress text is not for the table.
-class QuietStandardOutput {
- public:
-  QuietStandardOutput() {
-    std::fflush(stdout);
-    saved_ = dup(STDOUT_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    close(null);
-  }
-  ~QuietStandardOutput() {
-    std::fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-  QuietStandardOutput(const QuietStandardOutput&) = delete;
-  QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
-
- private:
-  int saved_ = -1;
-};
 
 // A manager that has loaded a world, with the bare host installed and the
 // user's cell at the hub.
