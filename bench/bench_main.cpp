@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
   int frames = 600;
 
   CLI::App app{
-      "wendrel-bench: load, memory, rebuild, frame, compile, wendrel-sim and real-hub figures, each against its\n"
+      "wendrel-bench: load, memory, rebuild, frame, compile, wendrel-sim and real-hub figures, each against "
+      "its\n"
       "reference, interleaved, medians; a table on standard output and the same as JSON."};
   app.add_option("--worlds", worldsDir,
                  "Folder of the worlds scripts/bench.sh writes (default: " + worldsDir + ")");

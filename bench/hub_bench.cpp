@@ -57,8 +57,8 @@ double InsideBlockNm(double latDeg, double lonDeg, uint16_t column, uint16_t row
   const double west = -180.0 + (column - 1) * kCellDegreesEast;
   const double east = -180.0 + (column + 2) * kCellDegreesEast;
   const double eastNm = kNmPerDegree * std::cos(latDeg * kDegreesToRadians);
-  return std::min({(north - latDeg) * kNmPerDegree, (latDeg - south) * kNmPerDegree,
-                   (lonDeg - west) * eastNm, (east - lonDeg) * eastNm});
+  return std::min({(north - latDeg) * kNmPerDegree, (latDeg - south) * kNmPerDegree, (lonDeg - west) * eastNm,
+                   (east - lonDeg) * eastNm});
 }
 
 struct HubSession {
@@ -153,10 +153,11 @@ HubRun RunAtHub(const std::string& root, const std::string& icao, int32_t startS
 
 void MeasureHubs(const std::string& root, int rounds, std::vector<Result>& results) {
   if (!std::filesystem::exists(std::filesystem::path(root) / "database" / "traffic.bgl")) {
-    std::fprintf(stderr,
-                 "wendrel-bench: hubs skipped: no data set in %s (scripts/bench.sh imports FlightGear's whole "
-                 "world there when scripts/import-region.sh has put the data into the cache)\n",
-                 root.c_str());
+    std::fprintf(
+        stderr,
+        "wendrel-bench: hubs skipped: no data set in %s (scripts/bench.sh imports FlightGear's whole "
+        "world there when scripts/import-region.sh has put the data into the cache)\n",
+        root.c_str());
     return;
   }
   for (const char* icao : kHubs) {
@@ -175,9 +176,10 @@ void MeasureHubs(const std::string& root, int rounds, std::vector<Result>& resul
     const std::string hub = icao;
     results.push_back(Figure(hub + ": rebuilds in the hour from 12:00", Median(rebuilds), "", rounds));
     results.push_back(Figure(hub + ": median rebuild", Median(medians), "ms", rounds));
-    results.push_back(Figure(hub + ": slowest rebuild (median of the runs' maxima)", Median(slowest), "ms", rounds));
-    results.push_back(Figure(hub + ": worst frame, share of a 16.7 ms frame", Median(worstFrames) / kFrameMs, "",
-                             rounds));
+    results.push_back(
+        Figure(hub + ": slowest rebuild (median of the runs' maxima)", Median(slowest), "ms", rounds));
+    results.push_back(
+        Figure(hub + ": worst frame, share of a 16.7 ms frame", Median(worstFrames) / kFrameMs, "", rounds));
     results.push_back(Figure(hub + ": update after a rebuild, median", Median(afterMedian), "ms", rounds));
     results.push_back(Figure(hub + ": update after a rebuild, p99", Median(afterP99), "ms", rounds));
     results.push_back(Figure(hub + ": update after a rebuild, worst", Median(afterWorst), "ms", rounds));

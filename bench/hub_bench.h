@@ -18,19 +18,19 @@ namespace bench {
 // while the rebuild before had not placed its plan.
 struct Appearance {
   uint32_t planId = 0;
-  int32_t second = 0;     // seconds of the day
-  double latitude = 0;    // degrees
-  double longitude = 0;   // degrees
-  double insideNm = 0;    // from the block's nearest edge, nautical miles, positive inside
+  int32_t second = 0;    // seconds of the day
+  double latitude = 0;   // degrees
+  double longitude = 0;  // degrees
+  double insideNm = 0;   // from the block's nearest edge, nautical miles, positive inside
 };
 
 struct HubRun {
   int frames = 0;
   int rebuilds = 0;
   uint64_t created = 0;
-  std::vector<double> rebuildMs;      // the rebuild's share of each rebuild frame
-  std::vector<double> afterRebuildMs; // the per-frame update right after each rebuild
-  std::vector<double> frameMs;        // every whole frame
+  std::vector<double> rebuildMs;       // the rebuild's share of each rebuild frame
+  std::vector<double> afterRebuildMs;  // the per-frame update right after each rebuild
+  std::vector<double> frameMs;         // every whole frame
   std::vector<Appearance> appearances;
 };
 

@@ -1,6 +1,7 @@
 #include "plugin/traffic_manager.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "host/host_services.h"
 #include "motion/aircraft_object.h"
@@ -14,7 +15,21 @@ namespace wt {
 TrafficManager::TrafficManager(HostServices& hostServices) : host(hostServices) {}
 
 TrafficManager::TrafficManager(HostServices& hostServices, const std::string& rootDir)
-    : TrafficDatabase(hostServices, rootDir), host(hostServices) {}
+    : TrafficDatabase(hostServices, rootDir), host(hostServices) {
+  ReserveTables();
+}
+
+void TrafficManager::ReserveTables() {
+  const std::size_t largest = LargestNeighbourhood(*this);
+  try {
+    slots.resize(largest);
+    groundSequences.resize(largest);
+  } catch (const std::bad_alloc&) {
+    // The rebuilds find the memory themselves.
+  }
+  slots.clear();
+  groundSequences.clear();
+}
 
 TrafficManager::~TrafficManager() {
   groundSequences.clear();
@@ -63,7 +78,7 @@ void TrafficManager::RefreshCheck() {
 }
 
 void TrafficManager::Rebuild() {
-  ExpandNeighbourhood(userCellColumn, userCellRow);
+  wt::ExpandNeighbourhood(*this, host, slots, userCellColumn, userCellRow, SlotFill::kWindow);
   PlaceSlots();
   ResetGroundSequences();
 }

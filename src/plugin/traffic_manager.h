@@ -44,6 +44,10 @@ class TrafficManager : public TrafficDatabase {
   void ReadUserPose();
   int32_t TimeOfDaySeconds() const;
   void Rebuild();
+  // Sets aside, and writes once, the memory of the slot and ground-sequence
+  // tables for the data set's densest 3 x 3 cells, so that the first rebuild
+  // after the load works in memory already mapped, as every later one does.
+  void ReserveTables();
 
   // Slot table (traffic/slot_table.h, traffic/placement.h).
   void ClearSlots();

@@ -7,6 +7,7 @@
 #include "data/traffic_database.h"
 #include "motion/aircraft_object.h"
 #include "motion/route_geometry.h"
+#include "traffic/leg_selection.h"
 #include "traffic/period_time.h"
 #include "traffic/schedule_window.h"
 
@@ -73,6 +74,7 @@ void PlaceSlots(const TrafficDatabase& database, const HostServices& host, std::
   for (TrafficSlot& slot : slots) {
     const std::optional<uint32_t> now = PlacementTime(slot, host);
     if (now) {
+      SelectLeg(database.FindFlightPlan(slot.planId), EntryWindowStart(slot.windowStart), slot);
       PlaceSlot(slot, *now, database.FindAircraft(slot.aircraftId), database.airportIndex,
                 database.airportCount, host);
     }

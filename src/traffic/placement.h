@@ -25,7 +25,9 @@ std::optional<uint32_t> PlacementTime(const TrafficSlot& slot, const HostService
 void PlaceSlot(TrafficSlot& slot, uint32_t now, const AircraftRecord* aircraft,
                AirportRecord* const* airportIndex, int32_t airportCount, const HostServices& host);
 
-// The placement pass of a rebuild: every slot due is placed, in table order.
+// The placement pass of a rebuild: every slot due is placed, in table order,
+// its plan and leg fields first selected as the expansion selects them (a
+// slot the expansion filled whole gets the same fields again).
 void PlaceSlots(const TrafficDatabase& database, const HostServices& host, std::vector<TrafficSlot>& slots);
 
 }  // namespace wt

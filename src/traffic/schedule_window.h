@@ -6,6 +6,8 @@ namespace wt {
 
 // A slot's window starts one second after its cell entry's window start.
 inline uint32_t SlotWindowStart(uint32_t entryWindowStart) { return entryWindowStart + 1u; }
+// The entry's window start back from the slot's.
+inline uint32_t EntryWindowStart(uint32_t slotWindowStart) { return slotWindowStart - 1u; }
 
 // Whether now (seconds within the period) lies in the window windowStart..windowEnd.
 // A plain window includes its start and excludes its end; a window whose end

@@ -242,9 +242,9 @@ void UpdateSlots(TrafficState& state) {
 }
 
 void ResetGroundSequences(std::vector<GroundSequence>& groundSequences, std::size_t slotCount) {
-  std::vector<GroundSequence>().swap(groundSequences);
+  // Fresh records in the memory of the last rebuild's, where it is enough.
   try {
-    groundSequences.resize(slotCount);
+    groundSequences.assign(slotCount, GroundSequence{});
   } catch (const std::bad_alloc&) {
     // Traffic runs without ground sequences until the next rebuild.
     std::vector<GroundSequence>().swap(groundSequences);
