@@ -5,14 +5,17 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <new>
 
+#include "data/byte_source.h"
 #include "data/coordinates.h"
+#include "data/opened_file.h"
 #include "data/records.h"
+#include "data/section_index.h"
 #include "data/traffic_database.h"
-#include "data/traffic_file.h"
 #include "data/traffic_lists.h"
+#include "data/traffic_sections.h"
 #include "diag/clock_text.h"
-#include "host/host_services.h"
 
 using namespace wt;
 
@@ -50,15 +53,25 @@ AirportPlace PlaceOf(const AirportRecord& airport) {
   return place;
 }
 
-struct LoadedSchedule {
-  TrafficLists lists;
-  LoadStatus status = kLoadNotOpened;
-};
+// The sections of the traffic file the user's place needs, read with the
+// plug-in's own readers: the file's header and index, then only the
+// sections asked for (the airports, and the flight plans for the hub), never
+// the cell schedules that are most of the file. A read that fails keeps what
+// was read before it.
+enum class Sections { kAirports, kAirportsAndPlans };
 
-// Reads the schedule file with the plug-in's own reader; its messages stay held.
-void LoadSchedule(const std::string& root, LoadedSchedule* loaded) {
-  HostServices quiet;
-  loaded->status = LoadTrafficFile(DataFilePath(root, kTrafficFilePath), loaded->lists, quiet);
+void LoadSections(const std::string& root, Sections sections, TrafficLists& lists) {
+  try {
+    const OpenedFile file(DataFilePath(root, kTrafficFilePath));
+    if (!file.Opened() || !file.Size()) return;
+    ByteSource source(file.Stream(), *file.Size());
+    SectionIndex index{};
+    if (ReadHeaderAndIndex(source, index) != kLoadOk) return;
+    if (ReadAirports(source, index, lists) != kLoadOk) return;
+    if (sections == Sections::kAirportsAndPlans) ReadFlightPlans(source, index, lists);
+  } catch (const std::bad_alloc&) {
+    // What was read stays.
+  }
 }
 
 }  // namespace
@@ -101,15 +114,15 @@ std::optional<Degrees> ParsePositionText(const std::string& text) {
 
 std::optional<AirportPlace> FindAirportPlace(const std::string& root, const std::string& icao,
                                              std::string* error) {
-  LoadedSchedule loaded;
-  LoadSchedule(root, &loaded);
+  TrafficLists lists;
+  LoadSections(root, Sections::kAirports, lists);
   const std::string path = DataFilePath(root, kTrafficFilePath);
-  if (loaded.lists.airports.empty()) {
+  if (lists.airports.empty()) {
     *error = "no airports could be read from " + path;
     return std::nullopt;
   }
   const std::string wanted = Upper(icao);
-  for (const AirportRecord& airport : loaded.lists.airports) {
+  for (const AirportRecord& airport : lists.airports) {
     if (Upper(IcaoOf(airport)) == wanted) return PlaceOf(airport);
   }
   *error = "airport " + icao + " is not in " + path;
@@ -117,15 +130,15 @@ std::optional<AirportPlace> FindAirportPlace(const std::string& root, const std:
 }
 
 std::optional<AirportPlace> FindHub(const std::string& root) {
-  LoadedSchedule loaded;
-  LoadSchedule(root, &loaded);
+  TrafficLists lists;
+  LoadSections(root, Sections::kAirportsAndPlans, lists);
   std::map<std::string, int> arrivals;
-  for (const FlightPlan& plan : loaded.lists.flightPlans) {
+  for (const FlightPlan& plan : lists.flightPlans) {
     for (const FlightLeg& leg : plan.Legs()) ++arrivals[Upper(CodeText(leg.arriveIcao))];
   }
   const AirportRecord* hub = nullptr;
   int best = -1;
-  for (const AirportRecord& airport : loaded.lists.airports) {
+  for (const AirportRecord& airport : lists.airports) {
     const auto found = arrivals.find(Upper(IcaoOf(airport)));
     const int count = found != arrivals.end() ? found->second : 0;
     if (count > best) {
