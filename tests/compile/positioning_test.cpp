@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "data/schedule_time.h"
 #include "tools/bgl/compile_build.h"
@@ -64,12 +65,17 @@ TEST(PositioningLeg, ReadAndAcceptedArrivingAtTheNextDeparture) {
   EXPECT_NE(errors[0].reason.find("not a positioning leg"), std::string::npos);
 }
 
-TEST(PositioningLeg, NoWindowShowsItsFlightAndTheLastOneHoldsTheDeparture) {
+// With a window grid too: the hand-over leg lasts 30 s, between two marks,
+// and its window still opens a packed step before its arrival.
+class PositioningOnAGrid : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(PositioningOnAGrid, NoWindowShowsItsFlightAndTheLastOneHoldsTheDeparture) {
   std::vector<schedule::Error> errors;
   const schedule::Schedule s = Parse(std::string(kAirports) + kClosed, &errors);
   ASSERT_TRUE(errors.empty());
   const schedule::PreparedSchedule prepared = schedule::PrepareSchedule(s, 1);
-  const schedule::PlanCircuit plan = prepared.Circuit(0);
+  schedule::PlanCircuit plan = prepared.Circuit(0);
+  plan.windowGridSeconds = GetParam();
   std::vector<schedule::CellWindow> windows;
   schedule::PlanWindows(plan, &windows);
   const uint32_t step = 86400 / 8192;
@@ -96,6 +102,11 @@ TEST(PositioningLeg, NoWindowShowsItsFlightAndTheLastOneHoldsTheDeparture) {
   }
   EXPECT_EQ(lastChainWindows, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowGrid, PositioningOnAGrid, testing::Values(0u, 30u, 60u, 120u),
+                         [](const testing::TestParamInfo<uint32_t>& grid) {
+                           return "every_" + std::to_string(grid.param) + "_s";
+                         });
 
 TEST(PositioningLeg, MarkedInTheFileAndLeftOutOfTheTimingNotes) {
   std::vector<schedule::Error> errors;

@@ -124,10 +124,13 @@ struct Entry {
 // The windows of every plan, as the plug-in reads them from the compiled file.
 class CompiledWorld {
  public:
-  explicit CompiledWorld(const schedule::Schedule& s) {
+  // gridSeconds: the window grid the compile uses (0: none).
+  explicit CompiledWorld(const schedule::Schedule& s, uint32_t gridSeconds = 0) : grid(gridSeconds) {
     root_ = fs::path(ScratchDir("cells")) / "root";
     schedule::CompileReport report;
-    EXPECT_TRUE(schedule::CompileDataSet(s, root_.string(), {}, &report))
+    schedule::CompileOptions options;
+    options.windowGridSeconds = gridSeconds;
+    EXPECT_TRUE(schedule::CompileDataSet(s, root_.string(), options, &report))
         << (report.errors.empty() ? "" : schedule::FormatError(report.errors.front()));
     merged = report.mergedWindows;
     LoadTrafficFile(DataFilePath(root_.string(), kTrafficFilePath), lists_, host_);
@@ -146,6 +149,7 @@ class CompiledWorld {
   std::map<uint32_t, std::vector<Entry>> byPlan;
   std::map<uint32_t, const FlightPlan*> plans;
   int merged = 0;
+  uint32_t grid = 0;
 
  private:
   fs::path root_;
@@ -213,23 +217,52 @@ void ExpectEveryWindowSelectsALeg(const CompiledWorld& world, uint32_t planId, c
   }
 }
 
-TEST(CellWindows, TheExampleWorldsWindowsNeverHoldAPlanTwice) {
-  const CompiledWorld world(ExampleWorld());
-  EXPECT_EQ(world.merged, 0);
+// With a window grid, every window of the plan ends on a mark: the packed
+// time nearest to a multiple of the grid (or of the smallest multiple of it
+// that the period's packed step allows and that divides the period).
+void ExpectEndsOnTheGrid(const CompiledWorld& world, uint32_t planId, const std::string& what) {
+  if (world.grid == 0) return;
+  const FlightPlan& plan = *world.plans.at(planId);
+  const uint32_t period = PeriodSecondsOfCode(plan.periodCode);
+  uint32_t mark = world.grid;
+  while (mark * kScheduleTimeSteps < period || period % mark != 0) mark += world.grid;
+  std::vector<uint32_t> marks;
+  for (uint32_t k = 0; k * mark < period; ++k) {
+    const auto fraction =
+        static_cast<uint32_t>(std::floor(k * double(mark) * kScheduleTimeSteps / period + 0.5));
+    marks.push_back(UnpackScheduleTime(MakeScheduleTime(plan.periodCode, fraction % kScheduleTimeSteps)));
+  }
+  for (const Entry& e : world.byPlan.at(planId)) {
+    EXPECT_NE(std::find(marks.begin(), marks.end(), e.end), marks.end())
+        << what << " plan " << planId << ": a window ends at " << e.end << ", off the " << mark << " s grid";
+  }
+}
+
+// The windows' promises hold with every window grid, and with a grid every
+// window ends on one of its marks.
+class GridWindows : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(GridWindows, TheExampleWorldsWindowsNeverHoldAPlanTwice) {
+  const CompiledWorld world(ExampleWorld(), GetParam());
+  if (GetParam() == 0) {
+    EXPECT_EQ(world.merged, 0);
+  }
   ASSERT_GE(world.byPlan.size(), 40u);
   for (const auto& [planId, entries] : world.byPlan) {
     ExpectWindowsCutThePeriod(world, planId, "example");
     ExpectEveryWindowSelectsALeg(world, planId, "example");
+    ExpectEndsOnTheGrid(world, planId, "example");
   }
 }
 
-TEST(CellWindows, RandomWorldsOverEveryPeriodNeverHoldAPlanTwice) {
+TEST_P(GridWindows, RandomWorldsOverEveryPeriodNeverHoldAPlanTwice) {
   for (unsigned seed : {1u, 2u, 3u}) {
-    const CompiledWorld world(RandomWorld(seed, 24));
+    const CompiledWorld world(RandomWorld(seed, 24), GetParam());
     for (const auto& [planId, entries] : world.byPlan) {
       const std::string what = "seed " + std::to_string(seed);
       ExpectWindowsCutThePeriod(world, planId, what);
       ExpectEveryWindowSelectsALeg(world, planId, what);
+      ExpectEndsOnTheGrid(world, planId, what);
     }
   }
 }
@@ -239,7 +272,7 @@ const char* kTwoAirports =
     "airport LSGG 46.2381 6.1090 430\n"
     "aircraft 1 450 \"Jet\"\n";
 
-TEST(CellWindows, EdgesOfThePeriodAndOfItsResolution) {
+TEST_P(GridWindows, EdgesOfThePeriodAndOfItsResolution) {
   struct Case {
     const char* name;
     const char* plan;
@@ -261,10 +294,33 @@ TEST(CellWindows, EdgesOfThePeriodAndOfItsResolution) {
        "plan 1 1 A 24h\n  leg 06:00 06:10 LSGG 240 1\n  leg 06:20 06:30 LSZH 240 2\n"},
   };
   for (const Case& c : cases) {
-    const CompiledWorld world(Parsed(std::string(kTwoAirports) + c.plan));
+    const CompiledWorld world(Parsed(std::string(kTwoAirports) + c.plan), GetParam());
     ExpectWindowsCutThePeriod(world, 1, c.name);
     ExpectEveryWindowSelectsALeg(world, 1, c.name);
+    ExpectEndsOnTheGrid(world, 1, c.name);
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowGrid, GridWindows, testing::Values(0u, 30u, 60u, 120u),
+                         [](const testing::TestParamInfo<uint32_t>& grid) {
+                           return "every_" + std::to_string(grid.param) + "_s";
+                         });
+
+TEST(WindowGrid, WindowsAroundAHubEndOnFewerSeconds) {
+  // The windows of the example's hub end on far fewer distinct seconds with a grid.
+  std::size_t ends[2] = {};
+  const uint32_t grids[2] = {0, 120};
+  for (int g = 0; g < 2; ++g) {
+    const CompiledWorld world(ExampleWorld(), grids[g]);
+    std::vector<uint32_t> seconds;
+    for (const auto& [planId, entries] : world.byPlan) {
+      for (const Entry& e : entries) seconds.push_back(e.end);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    ends[g] = static_cast<std::size_t>(std::unique(seconds.begin(), seconds.end()) - seconds.begin());
+  }
+  EXPECT_LE(ends[1], 86400u / 120u + 1u);
+  EXPECT_LT(ends[1] * 2, ends[0]);
 }
 
 TEST(CellWindows, CruiseWindowsAreWhereThePlugInPlacesTheAircraft) {

@@ -13,6 +13,7 @@
 #include "tools/bgl/replaced_pair.h"
 #include "tools/bgl/schedule_text.h"
 #include "tools/bgl/terminal.h"
+#include "tools/bgl/window_grid_option.h"
 #include "tools/bgl_writer/data_set_write.h"
 
 namespace bgl_cli {
@@ -25,6 +26,7 @@ struct CompileOptions {
   std::string schedule;
   std::string root;
   unsigned jobs = 0;
+  uint32_t windowGrid = schedule::kDefaultWindowGridSeconds;
   bool quiet = false;
 };
 
@@ -84,6 +86,7 @@ int RunCompile(const CompileOptions& options) {
   ProgressBar bar(schedule.plans.size());
   schedule::CompileOptions compile;
   compile.jobs = options.jobs;
+  compile.windowGridSeconds = options.windowGrid;
   compile.progress = [&bar](std::size_t done, std::size_t total) { bar.Update(done, total); };
   schedule::CompileReport report;
   const PairSeen before = LookAtPair(options.root);
@@ -130,6 +133,7 @@ void AddCompileCommand(CLI::App& app, int& exitCode) {
       ->add_option("-j,--jobs", options->jobs,
                    "Worker threads (default: one for each CPU this process may run on)")
       ->check(CLI::Range(1u, 256u));
+  AddWindowGridOption(command, &options->windowGrid);
   command->add_flag("-q,--quiet", options->quiet, "Print nothing on success but warnings");
   command->footer(
       "Errors are reported as FILE:LINE: REASON and then nothing is written. Both files are written\n"

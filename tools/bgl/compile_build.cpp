@@ -98,6 +98,7 @@ class DataFileBuilder {
       : schedule_(schedule),
         report_(report),
         workers_(WorkerCount(options.jobs, schedule.plans.size())),
+        windowGridSeconds_(options.windowGridSeconds),
         prepared_(PrepareSchedule(schedule, workers_)),
         lookup_(schedule.airports),
         progress_(options, 2 * schedule.plans.size()) {
@@ -122,6 +123,12 @@ class DataFileBuilder {
     return schedule_.airports[*lookup_.Find(code)].icao;
   }
 
+  PlanCircuit Circuit(std::size_t plan) const {
+    PlanCircuit circuit = prepared_.Circuit(plan);
+    circuit.windowGridSeconds = windowGridSeconds_;
+    return circuit;
+  }
+
   // Each worker takes a contiguous run of plans, so the runs one after the
   // other keep the plans' order within every cell.
   void CountWindows() {
@@ -132,7 +139,7 @@ class DataFileBuilder {
       WindowScratchPtr scratch = MakeWindowScratch();
       std::vector<CellWindow> windows;
       for (std::size_t p = range.first; p < range.last; ++p) {
-        counts.merged += PlanWindows(prepared_.Circuit(p), &windows, *scratch);
+        counts.merged += PlanWindows(Circuit(p), &windows, *scratch);
         for (const CellWindow& window : windows) ++counts.perCell[CellIndex(window.cell)];
         counts.windows += windows.size();
         if ((p & 255) == 255) progress_.Add(w, 256);
@@ -189,7 +196,7 @@ class DataFileBuilder {
       WindowScratchPtr scratch = MakeWindowScratch();
       std::vector<CellWindow> windows;
       for (std::size_t p = range.first; p < range.last; ++p) {
-        PlanWindows(prepared_.Circuit(p), &windows, *scratch);
+        PlanWindows(Circuit(p), &windows, *scratch);
         const uint32_t planId = prepared_.plans[p].planId;
         for (const CellWindow& window : windows) {
           const uint64_t at = next[CellIndex(window.cell)]++;
@@ -317,6 +324,7 @@ class DataFileBuilder {
   const Schedule& schedule_;
   CompileReport& report_;
   unsigned workers_;
+  uint32_t windowGridSeconds_;
   PreparedSchedule prepared_;
   AirportLookup lookup_;
   ProgressCounter progress_;

@@ -32,6 +32,8 @@ namespace schedule {
 struct CompileOptions {
   // Worker threads; 0: one for each CPU this process may run on.
   unsigned jobs = 0;
+  // Seconds of the grid the cell windows' ends fall on (schedule_cells.h); 0: none.
+  uint32_t windowGridSeconds = kDefaultWindowGridSeconds;
   // Called now and then on the calling thread with the plans done so far
   // (each plan counts twice: its windows are worked out, then written).
   std::function<void(std::size_t done, std::size_t total)> progress;

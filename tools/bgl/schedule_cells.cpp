@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/schedule_time.h"
 #include "data/units.h"
@@ -21,6 +22,7 @@ struct Piece {
   int leg = 0;
   bool arrival = false;
   bool kept = true;
+  int64_t mark = 0;  // with a window grid: the mark the start lies on, on the same clock
 };
 
 struct WindowScratch {
@@ -52,7 +54,8 @@ class CircuitWindows {
         s_(scratch),
         period_(PeriodSecondsOfCode(plan.periodCode)),
         margins_(MarginsOfPeriod(period_)),
-        milesPerSecond_(static_cast<double>(plan.cruiseSpeed) / kFeetPerNauticalMile) {}
+        milesPerSecond_(static_cast<double>(plan.cruiseSpeed) / kFeetPerNauticalMile),
+        markSeconds_(GridMarkSeconds(plan.windowGridSeconds, period_)) {}
 
   int Build(std::vector<CellWindow>* out) {
     out->clear();
@@ -170,13 +173,75 @@ class CircuitWindows {
     }
   }
 
-  // Each piece starts on the nearest packed time; a start that the plug-in
-  // would read as another leg moves on a step or two. A piece that cannot
-  // start on its leg before the next one begins is left to the piece before.
+  // The packed time nearest to a mark of the grid.
+  int64_t MarkFraction(int64_t mark) const {
+    return static_cast<int64_t>(
+        std::floor(static_cast<double>(mark) * markSeconds_ * kSteps / period_ + 0.5));
+  }
+
+  // The first packed time of each piece: the nearest one, or with a grid
+  // the mark its kind rounds to (the header).
+  void FirstFractions() {
+    std::vector<Piece>& pieces = s_.pieces;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      Piece& p = pieces[i];
+      if (markSeconds_ == 0) {
+        p.fraction = static_cast<int64_t>(std::floor(p.start * kSteps / period_ + 0.5));
+        continue;
+      }
+      const double marks = p.start / markSeconds_;
+      const bool afterArrival = pieces[(i + pieces.size() - 1) % pieces.size()].arrival && !p.arrival;
+      p.mark = static_cast<int64_t>(p.arrival      ? std::floor(marks)
+                                    : afterArrival ? std::ceil(marks)
+                                                   : std::floor(marks + 0.5));
+      p.fraction = MarkFraction(p.mark);
+    }
+    // Marks rounded different ways can come out of order where pieces lie
+    // closer together than a mark; a piece never starts before the one
+    // before it, so that the earlier of two on the same mark is left out
+    // instead of holding the whole period.
+    if (markSeconds_ == 0) return;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      if (pieces[i].fraction < pieces[i - 1].fraction) {
+        pieces[i].fraction = pieces[i - 1].fraction;
+        pieces[i].mark = pieces[i - 1].mark;
+      }
+    }
+  }
+
+  // The next packed time a start may move on to: the next step, or the next mark.
+  void MoveOn(Piece& p) const {
+    if (markSeconds_ == 0) {
+      ++p.fraction;
+    } else {
+      p.fraction = MarkFraction(++p.mark);
+    }
+  }
+
+  // Where no mark lets a piece start on its own leg (a leg shorter than the
+  // marks around it: the hand-over of a positioning chain lasts seconds), the
+  // piece starts on the packed times as without a grid, after the piece kept
+  // before it and before the next.
+  bool StartOffTheGrid(Piece& p, int64_t previousKept, int64_t limit) const {
+    auto fraction = static_cast<int64_t>(std::floor(p.start * kSteps / period_ + 0.5));
+    for (int nudge = 0; nudge <= kMaxNudges && fraction < limit; ++nudge, ++fraction) {
+      if (fraction > previousKept && StartsOnLeg(fraction, p.leg)) {
+        p.fraction = fraction;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Each piece starts on its first packed time; a start that the plug-in
+  // would read as another leg moves on a step (or mark) or two. A piece that
+  // cannot start on its leg before the next one begins is left to the piece
+  // before.
   int FitPackedTimes() {
     std::vector<Piece>& pieces = s_.pieces;
-    for (Piece& p : pieces) p.fraction = static_cast<int64_t>(std::floor(p.start * kSteps / period_ + 0.5));
+    FirstFractions();
     int merged = 0;
+    int64_t previousKept = std::numeric_limits<int64_t>::min();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       Piece& p = pieces[i];
       const int64_t limit = i + 1 < pieces.size() ? pieces[i + 1].fraction : pieces[0].fraction + kSteps;
@@ -190,12 +255,15 @@ class CircuitWindows {
           onLeg = true;
           break;
         }
-        ++p.fraction;
+        MoveOn(p);
       }
+      if (!onLeg && markSeconds_ != 0) onLeg = StartOffTheGrid(p, previousKept, limit);
       if (!onLeg) {
         p.kept = false;
         if (p.fraction < limit) ++merged;
+        continue;
       }
+      previousKept = p.fraction;
     }
     return merged;
   }
@@ -255,11 +323,21 @@ class CircuitWindows {
     }
   }
 
+  // The grid a plan's boundaries lie on, in seconds; 0 for none.
+  static double GridMarkSeconds(uint32_t gridSeconds, uint32_t period) {
+    if (gridSeconds == 0 || period == 0) return 0;
+    const double step = static_cast<double>(period) / kSteps;
+    uint32_t mark = gridSeconds;
+    while (mark <= period && (mark < step || period % mark != 0)) mark += gridSeconds;
+    return mark <= period ? mark : 0;
+  }
+
   const PlanCircuit& plan_;
   WindowScratch& s_;
   uint32_t period_;
   WindowMargins margins_;
   double milesPerSecond_;
+  double markSeconds_;
 };
 
 }  // namespace

@@ -15,6 +15,19 @@
 // step earlier and every second lies in exactly one window; elsewhere the
 // boundary second itself lies in none.
 //
+// With a window grid of G seconds, every boundary lies on a packed time
+// nearest to a multiple of G seconds of the period (a plan whose packed step
+// is longer than G uses the smallest multiple of G at least that long that
+// divides its period): the windows of all the plans of one period end on the
+// same seconds, so the windows around the user that end together force one
+// rebuild. An arrival window starts on the mark before the time it would
+// start without the grid, the window after it on the mark after, so that it
+// still holds the approach margin and the leg advance; a boundary between
+// two cells of a cruise moves to its nearest mark. A piece that no mark lets
+// start on its own leg (the seconds-long legs of a positioning hand-over)
+// starts where it would without the grid. The windows still cut the period
+// into consecutive pieces as above.
+//
 // Positioning legs are flown unseen: they have no cruise windows. The leg
 // before them keeps its arrival window until the last of them has its own,
 // which begins one packed step before that leg's arrival (the next real
@@ -45,9 +58,10 @@ struct PlanLeg {
 
 struct PlanCircuit {
   uint32_t planId = 0;
-  uint32_t periodCode = 6;        // 0..7
-  float cruiseSpeed = 0;          // feet per second, as the plug-in computes it from the knots
-  std::span<const PlanLeg> legs;  // a closed circuit, in flying order
+  uint32_t periodCode = 6;         // 0..7
+  float cruiseSpeed = 0;           // feet per second, as the plug-in computes it from the knots
+  std::span<const PlanLeg> legs;   // a closed circuit, in flying order
+  uint32_t windowGridSeconds = 0;  // 0: no grid; otherwise it divides kWindowGridDivides
 };
 
 struct CellWindow {
@@ -57,6 +71,16 @@ struct CellWindow {
   int leg = 0;           // the leg the start selects
   bool arrival = false;  // holds the leg's arrival, the stand and the next departure + 900 s
 };
+
+// A window grid divides this many seconds, so that it divides every period.
+inline constexpr uint32_t kWindowGridDivides = 3600;
+// The window grid of a compile that is not given one, in seconds. Measured
+// with FlightGear's whole world (a Wednesday) an hour from 12:00 at EHAM,
+// KDFW and EGLL: without a grid 170, 165 and 222 rebuilds; with 30 s 98, 95
+// and 115; with 60 s 58, 55 and 61; with 120 s 31, 32 and 31, while half the
+// aircraft come into view no later than without one and 95 % at most 53 s
+// later (docs/benchmark.md).
+inline constexpr uint32_t kDefaultWindowGridSeconds = 120;
 
 // The leg the plug-in selects for a window starting at entrySeconds (the
 // entry's start as unpacked): the last leg whose flight time holds it

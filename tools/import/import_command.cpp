@@ -16,6 +16,7 @@
 #include "tools/bgl/interrupted_write.h"
 #include "tools/bgl/replaced_pair.h"
 #include "tools/bgl/schedule_checks.h"
+#include "tools/bgl/window_grid_option.h"
 #include "tools/bgl_writer/data_set_write.h"
 #include "tools/import/import_world.h"
 #include "tools/import/input_paths.h"
@@ -33,6 +34,7 @@ struct ImportCommandOptions {
   std::string box, near, day = "wed";
   double timeShiftHours = 0;
   double turnaroundMinutes = 30;
+  uint32_t windowGrid = schedule::kDefaultWindowGridSeconds;
   bool dryRun = false, quiet = false;
 };
 
@@ -216,6 +218,7 @@ int RunImport(ImportCommandOptions options) {
     std::fprintf(stderr, "[%6.1f s] compiling %zu plans\n", elapsed(), result.schedule.plans.size());
   }
   schedule::CompileOptions compile;
+  compile.windowGridSeconds = options.windowGrid;
   compile.progress = [&](std::size_t done, std::size_t total) {
     if (!terminal || options.quiet || total < 10000) return;
     std::fprintf(stderr, "\rcompiling %zu/%zu", done, total);
@@ -288,6 +291,7 @@ void bgl_cli::AddImportCommand(CLI::App& app, int& exitCode) {
   c->add_option("--report", o->reportFile, "Also write the report to this file");
   c->add_option("--write-model-map", o->writeModelMap,
                 "Write the model map used: a rule for every type, airline and livery imported, to edit");
+  bgl_cli::AddWindowGridOption(c, &o->windowGrid);
   c->add_flag("--dry-run", o->dryRun, "Import and report, but write no data files");
   c->add_flag("-q,--quiet", o->quiet, "Print nothing on success");
   c->callback([o, &exitCode] { exitCode = RunImport(*o); });
