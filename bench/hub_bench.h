@@ -28,7 +28,9 @@ struct HubRun {
   int frames = 0;
   int rebuilds = 0;
   uint64_t created = 0;
+  // Thread CPU time, milliseconds, but for rebuildWallMs.
   std::vector<double> rebuildMs;       // the rebuild's share of each rebuild frame
+  std::vector<double> rebuildWallMs;   // the same on the wall clock
   std::vector<double> afterRebuildMs;  // the per-frame update right after each rebuild
   std::vector<double> frameMs;         // every whole frame
   std::vector<Appearance> appearances;
