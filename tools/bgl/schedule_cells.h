@@ -76,10 +76,10 @@ struct CellWindow {
 inline constexpr uint32_t kWindowGridDivides = 3600;
 // The window grid of a compile that is not given one, in seconds. Measured
 // with FlightGear's whole world (a Wednesday) an hour from 12:00 at EHAM,
-// KDFW and EGLL: without a grid 170, 165 and 222 rebuilds; with 30 s 98, 95
-// and 115; with 60 s 58, 55 and 61; with 120 s 31, 32 and 31, while half the
-// aircraft come into view no later than without one and 95 % at most 53 s
-// later (docs/benchmark.md).
+// KDFW and EGLL: without a grid 170, 165 and 222 rebuilds; with 30 s 99,
+// 107 and 119; with 60 s 59, 67 and 65; with 120 s 32, 43 and 35, while half
+// the aircraft come into view no later than without one and 95 % at most
+// 53 s later (docs/tools.md).
 inline constexpr uint32_t kDefaultWindowGridSeconds = 120;
 
 // The leg the plug-in selects for a window starting at entrySeconds (the
