@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "tools/import/airport_checks.h"
+
 namespace fgimport {
 namespace {
 
@@ -172,6 +174,12 @@ std::optional<AirportGround> BuildAirportGround(const AptAirport& airport, const
   ground.longitudeDeg = reference->second;
   ground.elevationMetres = static_cast<int>(std::lround(airport.elevationFeet / kFeetPerMetre));
   ground.frame = LocalFrame(ground.latitudeDeg, ground.longitudeDeg);
+  GroundNet usable;
+  if (net) {
+    usable = *net;
+    LeaveOutFarGround(&usable, airport.icao, ground.latitudeDeg, ground.longitudeDeg, issues);
+    net = &usable;
+  }
   auto runway = ChooseRunway(airport, ground.frame, ground.latitudeDeg, runwayOverride);
   if (!runway && !runwayOverride.empty()) {
     issues->Add(

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -89,7 +90,24 @@ bool Number(const std::string& text, double* value) {
   char* end = nullptr;
   errno = 0;
   *value = std::strtod(text.c_str(), &end);
-  return end && *end == '\0' && errno == 0;
+  return end && *end == '\0' && errno == 0 && std::isfinite(*value);
+}
+
+bool Within(const std::string& text, double low, double high, double* value) {
+  return Number(text, value) && *value >= low && *value <= high;
+}
+
+// A taxi network node id: a whole number from 0 to kMaxTaxiNodeId.
+bool NodeId(const std::string& text, long* id) {
+  double value = 0;
+  if (!Within(text, 0, static_cast<double>(kMaxTaxiNodeId), &value) || value != std::floor(value))
+    return false;
+  *id = static_cast<long>(value);
+  return true;
+}
+
+bool Heading(const std::string& text, double* degrees) {
+  return Within(text, -kMaxHeadingDegrees, kMaxHeadingDegrees, degrees);
 }
 
 bool Coordinates(const std::string& lat, const std::string& lon, double* latDeg, double* lonDeg) {
@@ -176,7 +194,13 @@ class AptParser {
     FinishAirport();
     std::vector<std::string> w = Words(line, 6);
     double elevation = 0;
-    if (w.size() < 5 || !Number(w[1], &elevation)) return Bad("airport header without elevation and code");
+    if (w.size() < 5) return Bad("airport header without elevation and code");
+    if (!Within(w[1], kMinElevationFeet, kMaxElevationFeet, &elevation)) {
+      if (!wanted_ || wanted_->count(w[4])) data_->leftOut.emplace(w[4], at_);
+      return Bad("airport " + w[4] + ": elevation '" + w[1] + "' is not a number of feet from " +
+                 std::to_string(static_cast<int>(kMinElevationFeet)) + " to " +
+                 std::to_string(static_cast<int>(kMaxElevationFeet)) + "; the airport is left out");
+    }
     ++data_->airportsInFile;
     keeping_ = true;  // whether it is wanted is known at its end (row 1302 may give its ICAO code)
     current_.at = at_;
@@ -191,13 +215,15 @@ class AptParser {
     std::vector<std::string> w = Words(line, 27);
     AptRunway runway;
     runway.at = at_;
-    if (w.size() < 26 || !Number(w[1], &runway.widthMetres)) return Bad("runway row with too few fields");
+    if (w.size() < 26) return Bad("runway row with too few fields");
+    if (!Within(w[1], 0, kMaxRunwayWidthMetres, &runway.widthMetres))
+      return Bad("runway width '" + w[1] + "' is not a number of metres from 0 to 1000");
     for (std::size_t e = 0; e < 2; ++e) {
       const std::size_t base = 8 + 9 * e;
       AptRunwayEnd& end = runway.ends[e];
       end.name = w[base];
       if (!Coordinates(w[base + 1], w[base + 2], &end.latitudeDeg, &end.longitudeDeg) ||
-          !Number(w[base + 3], &end.displacedMetres) || end.displacedMetres < 0) {
+          !Within(w[base + 3], 0, kMaxDisplacedMetres, &end.displacedMetres)) {
         return Bad("runway end " + end.name + " without a position or threshold");
       }
     }
@@ -209,8 +235,8 @@ class AptParser {
     AptStand stand;
     stand.at = at_;
     if (w.size() < 4 || !Coordinates(w[1], w[2], &stand.latitudeDeg, &stand.longitudeDeg) ||
-        !Number(w[3], &stand.headingDeg)) {
-      return Bad("ramp start without position and heading");
+        !Heading(w[3], &stand.headingDeg)) {
+      return Bad("ramp start without a position and a heading of -360 to 360 degrees");
     }
     stand.name = w.size() > 4 ? w[4] : "";
     current_.stands.push_back(stand);
@@ -221,8 +247,8 @@ class AptParser {
     AptStand stand;
     stand.at = at_;
     if (w.size() < 6 || !Coordinates(w[1], w[2], &stand.latitudeDeg, &stand.longitudeDeg) ||
-        !Number(w[3], &stand.headingDeg)) {
-      return Bad("startup location without position and heading");
+        !Heading(w[3], &stand.headingDeg)) {
+      return Bad("startup location without a position and a heading of -360 to 360 degrees");
     }
     stand.type = w[4];
     stand.classes = w[5];
@@ -241,12 +267,11 @@ class AptParser {
   void TaxiNodeRow(const std::string& line) {
     std::vector<std::string> w = Words(line, 6);
     AptTaxiNode node;
-    double id = 0;
+    node.at = at_;
     if (w.size() < 5 || !Coordinates(w[1], w[2], &node.latitudeDeg, &node.longitudeDeg) ||
-        !Number(w[4], &id) || id < 0) {
-      return Bad("taxi network node without position and id");
+        !NodeId(w[4], &node.id)) {
+      return Bad("taxi network node without a position and an id of 0 to 10^9");
     }
-    node.id = static_cast<long>(id);
     current_.taxiNodes.push_back(node);
   }
 
@@ -254,11 +279,8 @@ class AptParser {
     std::vector<std::string> w = Words(line, 6);
     AptTaxiEdge edge;
     edge.at = at_;
-    double from = 0, to = 0;
-    if (w.size() < 3 || !Number(w[1], &from) || !Number(w[2], &to))
-      return Bad("taxi network edge without its nodes");
-    edge.from = static_cast<long>(from);
-    edge.to = static_cast<long>(to);
+    if (w.size() < 3 || !NodeId(w[1], &edge.from) || !NodeId(w[2], &edge.to))
+      return Bad("taxi network edge without the ids (0 to 10^9) of its nodes");
     edge.oneWay = w.size() > 3 && w[3] == "oneway";
     edge.runway = w.size() > 4 && w[4] == "runway";
     current_.taxiEdges.push_back(edge);

@@ -6,6 +6,7 @@
 // starts (rows 15 and 1300, sizes from 1301) and the taxi network (1201 nodes,
 // 1202 edges), plus the datum of row 1302 where there is one.
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,6 +40,7 @@ struct AptStand {
 };
 
 struct AptTaxiNode {
+  SourceRef at;
   long id = 0;
   double latitudeDeg = 0, longitudeDeg = 0;
 };
@@ -64,11 +66,21 @@ struct AptAirport {
   std::vector<AptTaxiEdge> taxiEdges;
 };
 
+// The values the reader takes; a row with any other is reported and skipped
+// (an airport header: the airport is left out, and named in leftOut).
+inline constexpr double kMinElevationFeet = -2000;  // the lowest airports lie near -1,300 ft
+inline constexpr double kMaxElevationFeet = 20000;  // the highest near 14,500 ft
+inline constexpr double kMaxHeadingDegrees = 360;   // -360 to 360
+inline constexpr double kMaxRunwayWidthMetres = 1000;
+inline constexpr double kMaxDisplacedMetres = 10000;
+inline constexpr long kMaxTaxiNodeId = 1000000000;  // ids 0 to 10^9, whole numbers
+
 struct AptData {
   int version = 0;
   std::size_t airportsInFile = 0;
-  std::vector<AptAirport> airports;  // in file order
-  bool complete = false;             // the file ended with its "99" line
+  std::vector<AptAirport> airports;          // in file order
+  std::map<std::string, SourceRef> leftOut;  // wanted airports whose header could not be used
+  bool complete = false;                     // the file ended with its "99" line
 };
 
 // Reads the file. With `wanted` given only those airports are kept (their
@@ -78,7 +90,8 @@ struct AptData {
 // an error ("apt-version", "apt-not-gzip", "apt-unreadable"): nothing is kept.
 // A file that ends early ("apt-truncated") keeps the airports before the last
 // one, which may be incomplete. Lines that cannot be read are reported
-// ("apt-bad-row") and skipped.
+// ("apt-bad-row") and skipped: numbers that are not finite, or outside the
+// bounds above, never reach an airport.
 AptData ReadAptDat(const std::string& path, const std::set<std::string>* wanted, IssueLog* issues);
 
 }  // namespace fgimport

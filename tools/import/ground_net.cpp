@@ -98,8 +98,19 @@ class GroundNetHandler {
     p.at = at;
     if (!Position(at, a, &p.latitudeDeg, &p.longitudeDeg, "parking") || !Index(at, a, &p.index, "parking"))
       return;
-    Number(Get(a, "heading"), &p.headingDeg);
-    Number(Get(a, "radius"), &p.radiusMetres);
+    // Absent, a heading is 0 and a radius unknown; given, each must be usable.
+    const std::string heading = Get(a, "heading"), radius = Get(a, "radius");
+    if (!heading.empty() && (!Number(heading, &p.headingDeg) || std::fabs(p.headingDeg) > 360)) {
+      issues_->Add("groundnet-bad-record", at,
+                   "parking with heading '" + heading + "', not -360 to 360 degrees; left out");
+      return;
+    }
+    if (!radius.empty() &&
+        (!Number(radius, &p.radiusMetres) || p.radiusMetres < 0 || p.radiusMetres > 1000)) {
+      issues_->Add("groundnet-bad-record", at,
+                   "parking with radius '" + radius + "', not 0 to 1000 metres; left out");
+      return;
+    }
     p.type = Get(a, "type");
     p.name = Get(a, "name");
     p.number = Get(a, "number");

@@ -231,8 +231,10 @@ int RunImport(ImportCommandOptions options) {
       for (std::size_t i = 0; i < compiled.errors.size() && i < 20; ++i) {
         std::cerr << schedule::FormatError(compiled.errors[i]) << "\n";
       }
-      std::cerr << "wendrel-bgl import: the imported schedule does not compile (" << compiled.errors.size()
-                << " errors); nothing written\n";
+      std::cerr << "wendrel-bgl import: the compiler refuses the schedule the importer made ("
+                << compiled.errors.size()
+                << " errors, named by airport above): a fault of the importer, not of its inputs; nothing "
+                   "written\n";
       return 1;
     }
   } catch (const bgl::PairWriteError& e) {

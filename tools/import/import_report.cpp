@@ -16,6 +16,7 @@ std::string Percent(std::size_t part, std::size_t whole) {
 const char* ReasonText(const std::string& code) {
   if (code == "unknown-airport") return "an airport the airport file does not have";
   if (code == "no-runway") return "an airport without a land runway";
+  if (code == "unusable-airport") return "an airport whose header in the airport file cannot be used";
   if (code == "airport-code") return "an airport code longer than 4 characters";
   if (code == "same-airport") return "departs from and arrives at the same airport";
   if (code == "unknown-pool") return "names a pool (required-aircraft) no aircraft belongs to";

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
 #include "data/coordinates.h"
 #include "motion/route_geometry.h"
 #include "tools/import/aircraft_types.h"
+#include "tools/import/airport_checks.h"
 #include "tools/import/airport_ground.h"
 #include "tools/import/apt_dat.h"
 #include "tools/import/fg_traffic.h"
@@ -198,6 +200,7 @@ class WorldImport {
     Stage("reading the airport file for " + std::to_string(wanted.size()) + " airports");
     apt_ = ReadAptDat(options_.aptDat, &wanted, &issues_);
     if (apt_.version == 0) return false;
+    for (AptAirport& a : apt_.airports) LeaveOutUnusableGround(&a, &issues_);
     for (const AptAirport& a : apt_.airports) aptByCode_.emplace(a.icao, &a);
     for (const AptAirport& a : apt_.airports) {
       if (auto ref = AirportReference(a)) where_.emplace(a.icao, *ref);
@@ -260,6 +263,8 @@ class WorldImport {
         auto it = aptByCode_.find(*code);
         if (code->empty() || code->size() > 4) {
           reason = "airport-code";
+        } else if (it == aptByCode_.end() && apt_.leftOut.count(*code)) {
+          reason = "unusable-airport";
         } else if (it == aptByCode_.end()) {
           reason = "unknown-airport";
           if (FlightInRegion(d)) ++report_.missingAirports[*code];
@@ -308,8 +313,10 @@ class WorldImport {
     auto override = options_.runways.find(code);
     auto built = BuildAirportGround(airport, net ? &*net : nullptr,
                                     override == options_.runways.end() ? "" : override->second, &issues_);
-    if (net && built && built->network == "ground network") ++report_.groundNetworks;
-    ChooseRunwayByRoutes(&*built, airport);  // every placeable airport has a runway
+    // Every placeable airport has a usable runway, and with it a ground.
+    if (!built) throw std::logic_error("a fault of the importer: the ground of " + code + " cannot be built");
+    if (net && built->network == "ground network") ++report_.groundNetworks;
+    ChooseRunwayByRoutes(&*built, airport);
     return grounds_.emplace(code, std::move(*built)).first->second;
   }
 
@@ -503,9 +510,18 @@ class WorldImport {
 
   // --- the schedule ------------------------------------------------------------
 
+  // What the compiler names when it refuses an airport's records or taxi
+  // paths: the airport, and that the importer made them (never the case).
+  schedule::SourceLine OriginOf(const std::string& code) {
+    auto [it, fresh] = origins_.try_emplace(code);
+    if (fresh) it->second = schedule::SourceLine("the importer's data for " + code, 0);
+    return it->second;
+  }
+
   void WriteAirports() {
     for (auto& [code, g] : grounds_) {
       schedule::Airport a;
+      a.at = OriginOf(code);
       a.icao = code;
       a.latitudeDeg = g.latitudeDeg;
       a.longitudeDeg = g.longitudeDeg;
@@ -608,9 +624,11 @@ class WorldImport {
           }
           if (path.flightNumbers.empty()) continue;
           const bool big = use.aircraft.engine == "jets";
+          path.at = OriginOf(code);
           path.icao = code;
           path.code = direction == 0 ? (big ? 'A' : 'a') : (big ? 'D' : 'd');
           AddRoute(g, direction == 0 ? pair.first : pair.second, &path);
+          for (schedule::Node& node : path.nodes) node.at = path.at;
           report_.taxiPaths += path.flightNumbers.size();
           result_.schedule.paths.push_back(std::move(path));
         }
@@ -676,6 +694,7 @@ class WorldImport {
   RotationResult rotations_;
   std::vector<const Rotation*> kept_;
   std::map<std::string, AirportGround> grounds_;
+  std::map<std::string, schedule::SourceLine> origins_;  // per airport, for the compiler's messages
   std::map<std::string, double> taxiIn_;
   std::vector<Placed> placed_;
   std::map<std::string, std::vector<Visit>> visits_;

@@ -1,0 +1,134 @@
+// Values in the importer's inputs that it cannot use: each is reported with
+// its file and line and left out, and the rest of the region imports and
+// compiles.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "import/import_fixtures.h"
+#include "test_support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+  int status = -1;
+  std::string output;  // standard output and error
+};
+
+CommandRun Bgl(const std::string& args) {
+  const std::string command = std::string(WT_BGL_PATH) + " " + args + " 2>&1";
+  CommandRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+// text with its first `from` replaced by `to`; fails the test when there is none.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << "the fixture has no '" << from << "'";
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+void Write(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The hub's ground network with every parking and node moved by the given degrees.
+std::string MovedGroundNet(double northDeg) {
+  std::string text = import_fixtures::HubGroundNetText();
+  // Latitudes are written "N50 MM.MMM": N50 becomes N5x.
+  const std::string from = "lat=\"N50 ";
+  const std::string to = "lat=\"N" + std::to_string(50 + static_cast<int>(northDeg)) + " ";
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+struct Case {
+  const char* name;
+  std::function<void(const fs::path& fg)> spoil;
+  const char* said;  // in the output: the file and line, and what is left out
+};
+
+TEST(ImportRobustness, UnusableValuesAreReportedWithFileAndLineAndLeftOut) {
+  const std::string apt = import_fixtures::AptDatText();
+  auto aptWith = [apt](const std::string& from, const std::string& to) {
+    return
+        [apt, from, to](const fs::path& fg) { Write(fg / "Airports" / "apt.dat", Replaced(apt, from, to)); };
+  };
+  const std::string spokeRunway = "18 50.60000000 8.80000000 0 0 3 0 1 0 36 50.56000000 8.80000000";
+  const Case cases[] = {
+      // The runway of EBBB about 1 ft long (line 11).
+      {"a runway 1 ft long",
+       aptWith(spokeRunway, "18 50.60000000 8.80000000 0 0 3 0 1 0 36 50.60000300 8.80000000"),
+       "apt.dat:11: runway 18/36 of EBBB is 1 ft long"},
+      {"a stand heading nan", aptWith("8.80800000 270.0 gate", "8.80800000 nan gate"), "apt.dat:12:"},
+      {"a stand heading inf", aptWith("8.80800000 270.0 gate", "8.80800000 inf gate"), "apt.dat:12:"},
+      {"a stand heading 1e308", aptWith("8.80800000 270.0 gate", "8.80800000 1e308 gate"), "apt.dat:12:"},
+      {"a ramp start heading -inf", aptWith("8.80800000 270.0 Stand", "8.80800000 -inf Stand"),
+       "apt.dat:14:"},
+      {"an elevation nan", aptWith("1   500 0 0 EBBB", "1   nan 0 0 EBBB"), "apt.dat:10:"},
+      {"an elevation of 1e9 ft", aptWith("1   500 0 0 EBBB", "1   1e9 0 0 EBBB"), "apt.dat:10:"},
+      {"a runway width inf", aptWith("100 45.00 1 0 0.25 1 2 1 18", "100 inf 1 0 0.25 1 2 1 18"),
+       "apt.dat:11:"},
+      {"a displaced threshold nan", aptWith("8.80000000 0 0 3 0 1 0 36", "8.80000000 nan 0 3 0 1 0 36"),
+       "apt.dat:11:"},
+      {"a runway end at latitude 1e308", aptWith("18 50.60000000", "18 1e308"), "apt.dat:11:"},
+      {"a taxi node id nan",
+       aptWith("15 50.57900000", "1201 50.58000000 8.80500000 both nan n1\n15 50.57900000"), "apt.dat:14:"},
+      {"a taxi edge to node 1e308",
+       aptWith("15 50.57900000",
+               "1201 50.58000000 8.80500000 both 1 n1\n1202 1e308 1 twoway taxiway\n"
+               "15 50.57900000"),
+       "apt.dat:15:"},
+      {"a stand far from its airport", aptWith("1300 50.58000000 8.80800000", "1300 50.98000000 8.80800000"),
+       "apt.dat:12: stand A1 of EBBB lies 24 nm from the airport"},
+      {"a parking far from its airport",
+       [](const fs::path& fg) {
+         Write(fg / "AI" / "Airports" / "EAAA" / "parking.xml",
+               Replaced(import_fixtures::HubGroundNetText(), "lat=\"N50 ", "lat=\"N51 "));
+       },
+       "parking.xml:4: parking A 1 of EAAA lies 60 nm from the airport"},
+      {"another airport's ground network",
+       [](const fs::path& fg) { Write(fg / "AI" / "Airports" / "EAAA" / "parking.xml", MovedGroundNet(3)); },
+       "parking.xml: the ground network lies 180 nm from EAAA"},
+      {"a parking heading nan",
+       [](const fs::path& fg) {
+         Write(fg / "AI" / "Airports" / "EAAA" / "parking.xml",
+               Replaced(import_fixtures::HubGroundNetText(), "heading=\"180\"", "heading=\"nan\""));
+       },
+       "parking.xml:4:"},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = ScratchDir("import_robust");
+    const fs::path fg = fs::path(dir) / "fg";
+    import_fixtures::WriteFgData(fg.string());
+    c.spoil(fg);
+    const CommandRun run = Bgl("import --fgdata " + fg.string() + " -o " + dir + "/root");
+    EXPECT_EQ(run.status, 0) << c.name << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << c.name << "\n" << run.output;
+    EXPECT_NE(run.output.find("imported: "), std::string::npos) << c.name << "\n" << run.output;
+    EXPECT_EQ(run.output.find("does not compile"), std::string::npos) << c.name << "\n" << run.output;
+    if (run.status != 0) continue;
+    const CommandRun check = Bgl("check " + dir + "/root");
+    EXPECT_EQ(check.output.find("mixed-pair"), std::string::npos) << c.name << "\n" << check.output;
+  }
+}
+
+}  // namespace
