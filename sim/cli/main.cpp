@@ -147,7 +147,7 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--duration", o.duration, "Simulated time to run (default 1h)")
       ->check([](const std::string& v) {
         return ValidateWith(sim::ParseDurationText(v).has_value(),
-                            "expected a duration such as 90m, got " + v);
+                            "expected a duration such as 90m, of at most 31 days (744h), got " + v);
       });
   app.add_option("--step", o.step, "Seconds of simulated time per frame (default 1)")
       ->check(kFinite & CLI::Range(0.001, 86400.0));

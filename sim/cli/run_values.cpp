@@ -83,7 +83,7 @@ std::optional<int32_t> ParseClockText(const std::string& text) {
 }
 
 std::optional<double> ParseDurationText(const std::string& text) {
-  if (const auto bare = ParseNumber(text)) return *bare >= 0 ? bare : std::nullopt;
+  if (const auto bare = ParseNumber(text)) return *bare >= 0 && *bare <= kMaxRunSeconds ? bare : std::nullopt;
   double total = 0.0;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -99,6 +99,7 @@ std::optional<double> ParseDurationText(const std::string& text) {
     total += *amount * scale;
     at = unit + 1;
   }
+  if (!(total <= kMaxRunSeconds)) return std::nullopt;
   return total;
 }
 

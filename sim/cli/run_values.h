@@ -10,7 +10,10 @@ namespace sim {
 
 // "HH:MM" or "HH:MM:SS" -> seconds of the day.
 std::optional<int32_t> ParseClockText(const std::string& text);
-// "90m", "1h", "1h30m", "45s", "1.5h" or a bare number of seconds -> seconds.
+// The longest run: 31 days of simulated time (a run of 1e30 s never ended).
+inline constexpr double kMaxRunSeconds = 31.0 * 86400.0;
+// "90m", "1h", "1h30m", "45s", "1.5h" or a bare number of seconds -> seconds;
+// nothing beyond kMaxRunSeconds.
 std::optional<double> ParseDurationText(const std::string& text);
 // "LAT,LON" in degrees, north and east positive.
 struct Degrees {

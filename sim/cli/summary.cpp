@@ -4,10 +4,13 @@
 #include <map>
 
 #include "sim/host/sphere.h"
+#include "tools/bgl/shown_text.h"
 
 namespace sim {
 
 namespace {
+
+using bgl_cli::ShownText;
 
 constexpr std::size_t kListedMessages = 40;
 constexpr std::size_t kListedFaults = 40;
@@ -59,7 +62,7 @@ void PrintSummary(std::FILE* out, const RunFacts& facts, const SimHost& host) {
   std::fprintf(out, "\nwendrel-sim: %s\n", facts.pluginPath.c_str());
   std::fprintf(
       out, "  plug-in \"%s\": DLLGetSDKVersion %d, DLLInit %d, DLLInitPrivate %d, DLLGetReferenceNumber %d\n",
-      facts.pluginName.c_str(), facts.sdkVersion, facts.initResult, facts.initPrivateResult,
+      ShownText(facts.pluginName).c_str(), facts.sdkVersion, facts.initResult, facts.initPrivateResult,
       facts.referenceNumber);
   std::fprintf(out, "  root %s\n", facts.root.c_str());
   std::fprintf(out, "  user %s (%s), %.0f ft, heading %.0f, %.0f kt\n", PlaceText(facts.userPosition).c_str(),
@@ -85,15 +88,15 @@ void PrintSummary(std::FILE* out, const RunFacts& facts, const SimHost& host) {
   for (const ObjectState& object : facts.objects) {
     const double nm = GroundDistanceFeet(object.position, facts.userPosition) / kFeetPerArcMinute;
     std::fprintf(out, "  %4d  %-8s  %-28.28s  %-24s  %8.0f  %5.1f  %5.0f  %-8s  %8.1f\n", object.number,
-                 object.tailNumber.c_str(), object.model.c_str(), PlaceText(object.position).c_str(),
-                 object.position.altitude, HeadingDegrees(object.orientation.heading), KnotsOf(object.speed),
-                 object.state.c_str(), nm);
+                 ShownText(object.tailNumber).c_str(), ShownText(object.model).c_str(),
+                 PlaceText(object.position).c_str(), object.position.altitude,
+                 HeadingDegrees(object.orientation.heading), KnotsOf(object.speed), object.state.c_str(), nm);
   }
 
   const auto& messages = host.Messages();
   std::fprintf(out, "\nmessages shown: %zu\n", messages.size());
   for (std::size_t i = 0; i < messages.size() && i < kListedMessages; ++i) {
-    std::fprintf(out, "  %s\n", messages[i].c_str());
+    std::fprintf(out, "  %s\n", ShownText(messages[i]).c_str());
   }
   if (messages.size() > kListedMessages)
     std::fprintf(out, "  ... %zu more\n", messages.size() - kListedMessages);
@@ -102,13 +105,14 @@ void PrintSummary(std::FILE* out, const RunFacts& facts, const SimHost& host) {
   std::map<std::string, int> byKind;
   for (const Fault& fault : faults) ++byKind[fault.what];
   std::fprintf(out, "\nfaults: %zu\n", faults.size());
-  for (const auto& [kind, count] : byKind) std::fprintf(out, "  %-28s %d\n", kind.c_str(), count);
+  for (const auto& [kind, count] : byKind) std::fprintf(out, "  %-28s %d\n", ShownText(kind).c_str(), count);
   for (std::size_t i = 0; i < faults.size() && i < kListedFaults; ++i) {
     std::fprintf(out, "  frame %d %s %s: %s\n", faults[i].frame, FormatClock(faults[i].clock).c_str(),
-                 faults[i].what.c_str(), faults[i].detail.c_str());
+                 ShownText(faults[i].what).c_str(), ShownText(faults[i].detail).c_str());
   }
   if (faults.size() > kListedFaults) std::fprintf(out, "  ... %zu more\n", faults.size() - kListedFaults);
-  if (!facts.unloadProblem.empty()) std::fprintf(out, "\nunload: %s\n", facts.unloadProblem.c_str());
+  if (!facts.unloadProblem.empty())
+    std::fprintf(out, "\nunload: %s\n", ShownText(facts.unloadProblem).c_str());
 }
 
 }  // namespace sim

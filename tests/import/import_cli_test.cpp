@@ -115,6 +115,8 @@ TEST_F(ImportCli, BrokenInputsFailAndLeaveTheFilesThereAsTheyWere) {
       {Fg() + " --day someday", 2, "--day wants mon..sun"},
       {Fg() + " --near EAAA", 2, "--near wants ICAO:NM"},
       {Fg() + " --bbox 1,2,3", 2, "--bbox wants SOUTH,WEST,NORTH,EAST"},
+      {Fg() + " --bbox nan,nan,nan,nan", 2, "--bbox wants SOUTH,WEST,NORTH,EAST"},
+      {Fg() + " --bbox 40,inf,50,10", 2, "--bbox wants SOUTH,WEST,NORTH,EAST"},
       {Fg() + " --runway EAAA", 2, "--runway wants ICAO=END"},
       {Fg() + " --turnaround 1", 2, "--turnaround wants minutes"},
       {Fg() + " --models " + dir_ + "/bad-models.txt", 1, "bad-models.txt:2: expected: TYPE AIRLINE LIVERY"},

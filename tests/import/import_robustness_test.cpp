@@ -132,3 +132,22 @@ TEST(ImportRobustness, UnusableValuesAreReportedWithFileAndLineAndLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text from the airport file in the report: escaped as dump escapes it.
+TEST(ImportRobustness, TheReportShowsControlCharactersOfTheInputsEscaped) {
+  const std::string dir = ScratchDir("import_escape");
+  const fs::path fg = fs::path(dir) / "fg";
+  import_fixtures::WriteFgData(fg.string());
+  Write(fg / "Airports" / "apt.dat",
+        Replaced(Replaced(import_fixtures::AptDatText(), "1   500 0 0 EBBB Ramp Spoke",
+                          "1   \x1b]0;owned\x07 0 0 EBBB"),
+                 "Test Hub", "Test \x1b[2J Hub"));
+  const CommandRun run = Bgl("import --fgdata " + fg.string() + " --dry-run -o " + dir + "/root");
+  EXPECT_NE(run.output.find("elevation '\\x1B]0;owned\\x07'"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run.output.find('\x07'), std::string::npos);
+}
+
+}  // namespace

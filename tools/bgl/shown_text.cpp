@@ -7,10 +7,10 @@ namespace {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
-void AppendShown(std::string& out, std::string_view token) {
+void AppendShown(std::string& out, std::string_view token, bool keepLineEnds = false) {
   for (const char ch : token) {
     const auto c = static_cast<unsigned char>(ch);
-    if (IsControl(c)) {
+    if (IsControl(c) && !(keepLineEnds && ch == '\n')) {
       char escaped[5];
       std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
       out += escaped;
@@ -21,6 +21,13 @@ void AppendShown(std::string& out, std::string_view token) {
 }
 
 }  // namespace
+
+std::string EscapedControls(std::string_view text, bool keepLineEnds) {
+  std::string out;
+  out.reserve(text.size());
+  AppendShown(out, text, keepLineEnds);
+  return out;
+}
 
 std::string ShownText(std::string_view text) {
   std::string out;

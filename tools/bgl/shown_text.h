@@ -14,5 +14,7 @@ namespace bgl_cli {
 inline constexpr std::size_t kMaxShownToken = 40;
 
 std::string ShownText(std::string_view text);
+// Control characters as \xNN, nothing cut; line ends kept when keepLineEnds.
+std::string EscapedControls(std::string_view text, bool keepLineEnds = false);
 
 }  // namespace bgl_cli

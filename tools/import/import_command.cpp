@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -84,7 +86,8 @@ bool ResolveInputs(ImportCommandOptions* o, fgimport::ImportOptions* out) {
     std::array<double, 4> b{};
     char tail = 0;
     if (std::sscanf(o->box.c_str(), "%lf,%lf,%lf,%lf%c", &b[0], &b[1], &b[2], &b[3], &tail) != 4 ||
-        b[0] > b[2] || b[0] < -90 || b[2] > 90 || b[1] < -180 || b[1] > 180 || b[3] < -180 || b[3] > 180) {
+        !std::all_of(b.begin(), b.end(), [](double v) { return std::isfinite(v); }) || b[0] > b[2] ||
+        b[0] < -90 || b[2] > 90 || b[1] < -180 || b[1] > 180 || b[3] < -180 || b[3] > 180) {
       std::cerr << "wendrel-bgl import: --bbox wants SOUTH,WEST,NORTH,EAST in degrees, got '" << o->box
                 << "'\n";
       return false;

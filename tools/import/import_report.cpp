@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/bgl/shown_text.h"
 #include "tools/import/import_world.h"
 
 namespace fgimport {
@@ -166,7 +167,8 @@ std::string FormatReport(const ImportReport& r, const IssueLog& issues) {
         out << "      " << FormatSource(issue.at) << ": " << issue.text << "\n";
     }
   }
-  return out.str();
+  // Names, codes and texts from the inputs: no control character reaches a terminal.
+  return bgl_cli::EscapedControls(out.str(), true);
 }
 
 std::string FormatModelMap(const ImportReport& r) {
