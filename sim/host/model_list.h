@@ -23,7 +23,8 @@ struct ModelList {
   bool crLf = false;                // some line ended in CR LF
 };
 
-// False when the file cannot be opened or read.
+// False when the file is not a regular file, cannot be opened or read, or has
+// a line longer than platform::kMaxTextLineBytes.
 bool ReadModelList(const std::string& path, ModelList* list);
 
 }  // namespace sim

@@ -151,3 +151,66 @@ TEST(ImportRobustness, TheReportShowsControlCharactersOfTheInputsEscaped) {
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+#include <zlib.h>
+
+namespace {
+
+// Inputs that would never end or would fill memory: refused or cut, naming the file.
+TEST(ImportRobustness, InputsWithoutEndAreBoundedAndNamed) {
+  const std::string dir = ScratchDir("import_bounds");
+  const fs::path fg = fs::path(dir) / "fg";
+  import_fixtures::WriteFgData(fg.string());
+  const std::string traffic = (fg / "AI" / "Traffic").string();
+  const std::string apt = (fg / "Airports" / "apt.dat").string();
+  const std::string fifo = dir + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // An apt.dat.gz whose second line inflates without end (here 1 MiB without a line end).
+  const std::string endless = dir + "/endless.dat.gz";
+  gzFile out = gzopen(endless.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  gzputs(out, "I\n1100 Version\n1   360 0 0 EAAA ");
+  const std::string block(64 * 1024, 'x');
+  for (int i = 0; i < 16; ++i) gzwrite(out, block.data(), static_cast<unsigned>(block.size()));
+  gzclose(out);
+  // A traffic file larger than is read: 300 MiB, made sparse.
+  const fs::path huge = fs::path(dir) / "huge" / "HUGE.xml";
+  fs::create_directories(huge.parent_path());
+  std::ofstream(huge).close();
+  fs::resize_file(huge, std::uintmax_t{300} << 20);
+  std::ofstream(dir + "/long-models.txt") << std::string(1100000, 'x') << "\n";
+  struct Bound {
+    std::string args;
+    int status;
+    std::string said;
+  };
+  const Bound bounds[] = {
+      {traffic + " --apt /dev/zero", 1, "/dev/zero: the airport file is not a regular file"},
+      {traffic + " --apt " + fifo, 1, fifo + ": the airport file is not a regular file"},
+      {traffic + " --apt " + endless, 1, "endless.dat.gz:3: a line longer than 65536 bytes"},
+      {huge.parent_path().string() + " " + traffic + " --apt " + apt, 0,
+       "HUGE.xml: the traffic file is 314572800 bytes long, more than the 268435456 read"},
+      {traffic + " --apt " + apt + " --models " + fifo, 1,
+       "cannot read the model map: it is not a regular file"},
+      {traffic + " --apt " + apt + " --models " + dir + "/long-models.txt", 1,
+       "long-models.txt:1: a line longer than 1048576 bytes"},
+      {traffic + " --apt " + apt + " --titles " + fifo, 1, fifo},
+  };
+  for (const Bound& b : bounds) {
+    const CommandRun run = Bgl("import " + b.args + " --dry-run -o " + dir + "/root");
+    EXPECT_EQ(run.status, b.status) << b.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(b.said), std::string::npos) << b.args << "\n" << run.output;
+  }
+  // A schedule line without end, for compile.
+  std::ofstream(dir + "/long.txt") << "airport LSZH 47.4 8.5 400\n# " << std::string(1100000, 'x');
+  const CommandRun compile = Bgl("compile " + dir + "/long.txt -o " + dir + "/compiled");
+  EXPECT_EQ(compile.status, 1) << compile.output;
+  EXPECT_NE(compile.output.find("long.txt:2: a line longer than 1048576 bytes"), std::string::npos)
+      << compile.output;
+  const CommandRun piped = Bgl("compile " + fifo + " -o " + dir + "/compiled");
+  EXPECT_EQ(piped.status, 1) << piped.output;
+  EXPECT_NE(piped.output.find("is not a regular file"), std::string::npos) << piped.output;
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "data/schedule_time.h"
 #include "diag/clock_text.h"
 #include "tools/bgl/file_reason.h"
+#include "tools/platform/bounded_read.h"
 
 using namespace wt;
 
@@ -377,7 +378,15 @@ void ParseSchedule(std::istream& in, const std::string& fileName, Schedule* sche
   schedule->source = parser.Source();
   std::string line;
   int lineNumber = 0;
-  while (std::getline(in, line)) {
+  for (;;) {
+    const platform::LineRead read = platform::ReadBoundedLine(in, line);
+    if (read == platform::LineRead::kEnd) break;
+    if (read == platform::LineRead::kTooLong) {
+      errors->push_back(Error{SourceLine{fileName, lineNumber + 1},
+                              "a line longer than " + std::to_string(platform::kMaxTextLineBytes) +
+                                  " bytes; the schedule is read no further"});
+      break;
+    }
     std::string_view text = line;
     if (lineNumber == 0 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
       text.remove_prefix(kByteOrderMark.size());

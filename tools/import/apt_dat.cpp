@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 
+#include "tools/platform/bounded_read.h"
+
 namespace fgimport {
 namespace {
 
@@ -38,13 +40,19 @@ class LineReader {
 
   bool Open() const { return file_ != nullptr; }
 
-  // False at the end of the file or on an error (see Error).
+  // False at the end of the file, on an error (see Error), or past a bound (see TooLong).
   bool Next(std::string* line) {
     line->clear();
     char buffer[4096];
     for (;;) {
       if (!gzgets(file_, buffer, sizeof buffer)) return !line->empty() && !ErrorText();
-      line->append(buffer);
+      const std::size_t piece = std::strlen(buffer);
+      bytes_ += piece;
+      if (line->size() + piece > kMaxAptLineBytes || bytes_ > kMaxAptBytes) {
+        tooLong_ = true;
+        return false;
+      }
+      line->append(buffer, piece);
       if (!line->empty() && line->back() == '\n') {
         line->pop_back();
         if (!line->empty() && line->back() == '\r') line->pop_back();
@@ -52,6 +60,9 @@ class LineReader {
       }
     }
   }
+
+  // Reading stopped at a line longer than kMaxAptLineBytes or past kMaxAptBytes.
+  bool TooLong() const { return tooLong_; }
 
   // The decompression error, if reading stopped on one.
   const char* ErrorText() {
@@ -63,6 +74,8 @@ class LineReader {
 
  private:
   gzFile file_;
+  uint64_t bytes_ = 0;
+  bool tooLong_ = false;
 };
 
 // Splits on blanks; `limit` words at most, the last holding the rest of the line.
@@ -315,6 +328,11 @@ class AptParser {
 
 AptData ReadAptDat(const std::string& path, const std::set<std::string>* wanted, IssueLog* issues) {
   AptData data;
+  // Never a device (/dev/zero), a pipe or a folder: they would not end.
+  if (const std::string reason = platform::NotRegularFileReason(path); !reason.empty()) {
+    issues->Add("apt-unreadable", SourceRef{path, 0}, "the airport file " + reason + "; nothing read");
+    return data;
+  }
   const bool gzip = HasGzipMagic(path);
   if (EndsWith(path, ".gz") && !gzip) {
     std::ifstream probe(path, std::ios::binary);
@@ -335,9 +353,12 @@ AptData ReadAptDat(const std::string& path, const std::set<std::string>* wanted,
   if (version < 1000 || version > 1200) {
     const char* error = reader.ErrorText();
     issues->Add("apt-version", SourceRef{path, lineNumber},
-                error ? std::string("cannot read the header: ") + error
-                      : "not an apt.dat of version 1000 to 1200 (version line '" + line.substr(0, 40) +
-                            "'); nothing read");
+                reader.TooLong()
+                    ? std::string("a header line longer than ") + std::to_string(kMaxAptLineBytes) +
+                          " bytes: not an apt.dat; nothing read"
+                : error ? std::string("cannot read the header: ") + error
+                        : "not an apt.dat of version 1000 to 1200 (version line '" + line.substr(0, 40) +
+                              "'); nothing read");
     return data;
   }
   data.version = version;
@@ -348,12 +369,18 @@ AptData ReadAptDat(const std::string& path, const std::set<std::string>* wanted,
     if (code > 0) parser.Row(lineNumber, code, line);
     if (data.complete) break;
   }
+  if (reader.TooLong()) {
+    issues->Add("apt-too-long", SourceRef{path, lineNumber + 1},
+                "a line longer than " + std::to_string(kMaxAptLineBytes) + " bytes, or more than " +
+                    std::to_string(kMaxAptBytes >> 30) + " GiB in all; the file is read no further");
+  }
   if (!data.complete) {
     const char* error = reader.ErrorText();
     parser.Truncated();
-    issues->Add("apt-truncated", SourceRef{path, lineNumber},
-                std::string("the file ends without its closing \"99\" line") +
-                    (error ? std::string(" (") + error + ")" : "") + "; the airports before it are used");
+    if (!reader.TooLong())
+      issues->Add("apt-truncated", SourceRef{path, lineNumber},
+                  std::string("the file ends without its closing \"99\" line") +
+                      (error ? std::string(" (") + error + ")" : "") + "; the airports before it are used");
   }
   parser.End();
   return data;

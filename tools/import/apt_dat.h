@@ -6,6 +6,7 @@
 // starts (rows 15 and 1300, sizes from 1301) and the taxi network (1201 nodes,
 // 1202 edges), plus the datum of row 1302 where there is one.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -74,6 +75,12 @@ inline constexpr double kMaxHeadingDegrees = 360;   // -360 to 360
 inline constexpr double kMaxRunwayWidthMetres = 1000;
 inline constexpr double kMaxDisplacedMetres = 10000;
 inline constexpr long kMaxTaxiNodeId = 1000000000;  // ids 0 to 10^9, whole numbers
+// The bounds of the file itself: a line longer, or more bytes (after
+// inflating a .gz), and the file is read no further ("apt-too-long"); the
+// world's apt.dat has lines of a few hundred bytes and inflates to well
+// under 1 GiB.
+inline constexpr std::size_t kMaxAptLineBytes = 64 * 1024;
+inline constexpr uint64_t kMaxAptBytes = uint64_t{8} << 30;
 
 struct AptData {
   int version = 0;

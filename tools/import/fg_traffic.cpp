@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/platform/bounded_read.h"
+
 namespace fgimport {
 namespace {
 
@@ -157,14 +159,11 @@ void XMLCALL OnText(void* data, const XML_Char* text, int length) {
 }  // namespace
 
 void ReadTrafficFile(const std::string& path, TrafficInput* input, IssueLog* issues) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    issues->Add("unreadable-file", SourceRef{path, 0}, std::string("cannot open: ") + std::strerror(errno));
+  std::string content, problem;
+  if (!platform::ReadWholeFile(path, kMaxXmlFileBytes, &content, &problem)) {
+    issues->Add("unreadable-file", SourceRef{path, 0}, "the traffic file " + problem + "; left out");
     return;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string content = bytes.str();
   const std::size_t aircraftBefore = input->aircraft.size(), flightsBefore = input->flights.size();
 
   XML_Parser parser = XML_ParserCreate(nullptr);

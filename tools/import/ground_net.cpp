@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "tools/platform/bounded_read.h"
+
 namespace fgimport {
 namespace {
 
@@ -176,14 +178,11 @@ std::optional<double> ParseGroundCoordinate(const std::string& text, bool latitu
 }
 
 std::optional<GroundNet> ReadGroundNet(const std::string& path, IssueLog* issues) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    issues->Add("groundnet-xml", SourceRef{path, 0}, std::string("cannot open: ") + std::strerror(errno));
+  std::string content, problem;
+  if (!platform::ReadWholeFile(path, kMaxXmlFileBytes, &content, &problem)) {
+    issues->Add("groundnet-xml", SourceRef{path, 0}, "the ground network " + problem + "; not used");
     return std::nullopt;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string content = bytes.str();
   GroundNet net;
   net.file = path;
   XML_Parser parser = XML_ParserCreate(nullptr);

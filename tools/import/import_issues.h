@@ -11,6 +11,10 @@
 
 namespace fgimport {
 
+// The largest XML file read (a traffic file, a ground network): FlightGear's
+// are well under 10 MiB; a larger one is reported and left out.
+inline constexpr std::size_t kMaxXmlFileBytes = std::size_t{256} << 20;
+
 // Where a record was read: a file and a line (0 when the file as a whole is meant).
 struct SourceRef {
   std::string file;

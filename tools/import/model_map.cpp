@@ -3,6 +3,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "tools/platform/bounded_read.h"
+
 namespace fgimport {
 namespace {
 
@@ -58,7 +60,15 @@ ModelRule DefaultModelRule() {
 void ModelMap::Read(std::istream& in, const std::string& fileName, IssueLog* issues) {
   std::string line;
   long number = 0;
-  while (std::getline(in, line)) {
+  for (;;) {
+    const platform::LineRead read = platform::ReadBoundedLine(in, line);
+    if (read == platform::LineRead::kEnd) break;
+    if (read == platform::LineRead::kTooLong) {
+      issues->Add("model-map", SourceRef{fileName, number + 1},
+                  "a line longer than " + std::to_string(platform::kMaxTextLineBytes) +
+                      " bytes; the model map is read no further");
+      break;
+    }
     ++number;
     if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     std::vector<std::string> words;
@@ -79,6 +89,10 @@ void ModelMap::Read(std::istream& in, const std::string& fileName, IssueLog* iss
 }
 
 bool ModelMap::ReadFile(const std::string& path, IssueLog* issues) {
+  if (const std::string reason = platform::NotRegularFileReason(path); !reason.empty()) {
+    issues->Add("model-map", SourceRef{path, 0}, "cannot read the model map: it " + reason);
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     issues->Add("model-map", SourceRef{path, 0}, "cannot open the model map");
