@@ -176,6 +176,18 @@ void ExpectApart(const json& labels, double width, double height, const std::str
   }
 }
 
+// Labels that cover a mark (an aircraft, a ring, an airport, the user), checked by the test.
+void ExpectMarksFree(const json& labels, const json& marks, const std::string& where) {
+  for (const json& l : labels) {
+    const json& a = l["box"];
+    for (const json& m : marks) {
+      const bool covers = a[0] < m[2] && m[0] < a[2] && a[1] < m[3] && m[1] < a[3];
+      EXPECT_FALSE(covers) << where << ": '" << l["text"] << "' " << a.dump() << " covers the mark "
+                           << m.dump();
+    }
+  }
+}
+
 TEST_F(ReplayPage, NoTwoLabelsOverlapAtTheBusiestFrameOfADay) {
   // The busiest frames: most aircraft in the traffic, and most within 8 nm of the close-up's airport.
   const PageRun r = RunPage(chromium_, HubDay(), R"JS(
@@ -193,7 +205,8 @@ TEST_F(ReplayPage, NoTwoLabelsOverlapAtTheBusiestFrameOfADay) {
       ["cells", "closeup"].forEach(function (mode) {
         box.value = mode; box.dispatchEvent(new Event("change")); R.seek(f);
         var s = R.state();
-        views.push({ frame: f, mode: mode, clock: s.clock, aircraft: s.drawn.length, labels: s.labels, width: s.width, height: s.height });
+        views.push({ frame: f, mode: mode, clock: s.clock, aircraft: s.drawn.length, labels: s.labels, marks: s.marks,
+                     width: s.width, height: s.height });
       });
     });
     report({ most: most, nearest: nearest, views: views });
@@ -206,18 +219,7 @@ TEST_F(ReplayPage, NoTwoLabelsOverlapAtTheBusiestFrameOfADay) {
                               " (" + std::to_string(view["aircraft"].get<int>()) + " aircraft)";
     EXPECT_GE(view["labels"].size(), 8u) << where;
     ExpectApart(view["labels"], view["width"], view["height"], where);
-  }
-}
-
-// Labels that cover a mark (an aircraft, a ring, an airport, the user), checked by the test.
-void ExpectMarksFree(const json& labels, const json& marks, const std::string& where) {
-  for (const json& l : labels) {
-    const json& a = l["box"];
-    for (const json& m : marks) {
-      const bool covers = a[0] < m[2] && m[0] < a[2] && a[1] < m[3] && m[1] < a[3];
-      EXPECT_FALSE(covers) << where << ": '" << l["text"] << "' " << a.dump() << " covers the mark "
-                           << m.dump();
-    }
+    ExpectMarksFree(view["labels"], view["marks"], where);
   }
 }
 
@@ -231,9 +233,14 @@ TEST_F(ReplayPage, TheApronOfAHubCanBeRead) {
     var s = R.state(), rows = [].slice.call(document.querySelectorAll("#rows tr")).map(function (tr) {
       return { tail: tr.cells[0].textContent, hidden: tr.classList.contains("out-of-sight"), from: tr.cells[6].textContent };
     });
+    // Following an aircraft parked high: the panel says it is out of sight, and the view stays.
+    var parked = R.aircraftAt(run.apron.frame).filter(function (a) { return a.tail === "A6-DDA"; })[0], before = R.view();
+    R.follow(parked.index);
+    var after = R.view(), detail = document.getElementById("detail").innerText;
     report({ title: document.getElementById("apronOption").textContent, mode: s.mode, labels: s.labels,
              marks: s.marks, drawn: s.drawn.map(function (d) { return d.tail; }), rows: rows, width: s.width,
-             height: s.height, errors: R.errors() });
+             height: s.height, errors: R.errors(), parkedDetail: detail,
+             viewMoved: before.lat0 !== after.lat0 || before.lon0 !== after.lon0 });
   )JS",
                             500);
   ASSERT_TRUE(r.result.contains("labels")) << r.result.dump();
@@ -267,6 +274,11 @@ TEST_F(ReplayPage, TheApronOfAHubCanBeRead) {
     }
   }
   EXPECT_EQ(firstHidden, rows.size() - picture_test::kHubParked.size());
+  const std::string detail = r.result["parkedDetail"];
+  EXPECT_NE(detail.find("A6-DDA"), std::string::npos) << detail;
+  EXPECT_NE(detail.find("out of sight"), std::string::npos) << detail;
+  EXPECT_FALSE(r.result["viewMoved"].get<bool>())
+      << "following an aircraft out of sight moved the view to it";
 }
 
 // Dragging moves the view by what the pointer moved, the wheel scales it by 1.25 a notch about the
