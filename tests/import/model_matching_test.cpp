@@ -93,7 +93,7 @@ TEST(TitleChooser, EachAircraftGetsTheBestLevelTheListHas) {
   const TitleChooser chooser(
       Titles({"Generic Airliner", "A319 Blue House", "A319 Red House", "A320 DLH", "A320 DLH Star Alliance",
               "A321 KLM", "737-800 RYR", "Boeing 737-800 House", "ATR 72 Wendrel", "747-400 Wendrel",
-              "747-400 Freighter Wendrel", "E175 AAL", "E175 RPA"}),
+              "747-400 Freighter Wendrel", "E175 AAL", "E175 RPA", "MD-11 House", "MD-11F House"}),
       {"RPA"});
   struct Case {
     FgAircraft aircraft;
@@ -113,8 +113,12 @@ TEST(TitleChooser, EachAircraftGetsTheBestLevelTheListHas) {
       // Freighters to cargo flights, passenger titles to the others.
       {Aircraft("744", "KLM", "KLM", "heavy_jet", "cargo"), "747-400 Freighter Wendrel", MatchLevel::kType},
       {Aircraft("744", "KLM", "KLM", "heavy_jet"), "747-400 Wendrel", MatchLevel::kType},
-      // The family: the own airline first, then the nearest in seats.
+      {Aircraft("M1F", "UPS", "UPS", "heavy_jet"), "MD-11F House",
+       MatchLevel::kType},  // the type code says so
+      {Aircraft("M11", "UPS", "UPS", "heavy_jet"), "MD-11 House", MatchLevel::kType},
+      // The family: the own airline first, then the nearest in seats, of those a title naming no airline.
       {Aircraft("32N", "KLM", "KLM"), "A321 KLM", MatchLevel::kFamily},
+      {Aircraft("32N", "BAW", "BAW"), "A320 DLH", MatchLevel::kFamily},
       {Aircraft("318", "DLH", "DLH"), "A320 DLH", MatchLevel::kFamily},
       {Aircraft("318", "BAW", "BAW"), "A319 Blue House", MatchLevel::kFamily},
       // The size class: of the type, else of FlightGear's performance class.

@@ -40,12 +40,13 @@ struct TitleChooser::Wanted {
 // Smaller is better, compared in order.
 struct TitleChooser::Rank {
   int level = kMatchLevels;
-  int airline = 0;
+  int airline = 0;  // 0: names the aircraft's airline
   int livery = 0;
   int role = 0;  // 1: a freighter's title for a passenger aircraft, or the other way round
   int seats = 0;
+  int otherAirline = 0;  // 1: names another airline
   std::size_t words = 0;
-  auto Tie() const { return std::tie(level, airline, livery, role, seats, words); }
+  auto Tie() const { return std::tie(level, airline, livery, role, seats, otherAirline, words); }
 };
 
 namespace {
@@ -64,13 +65,6 @@ bool HasAllWords(const TitleWords& title, const std::vector<std::string>& wanted
     if (!found) return false;
   }
   return !wanted.empty();
-}
-
-bool NamesFreighter(const TitleWords& words) {
-  for (const std::string& w : words.words) {
-    if (w == "CARGO" || w == "FREIGHTER" || w == "FREIGHT") return true;
-  }
-  return false;
 }
 
 std::string Lower(const std::string& text) {
@@ -99,7 +93,7 @@ TitleChooser::Rank TitleChooser::RankOf(const Candidate& c, const Wanted& w) con
   const TypeInfo* t = c.words.type;
   if (!t) return r;
   const bool ownAirline = NamesAny(c.words, w.airlines);
-  const int airlineRank = ownAirline ? 0 : c.words.airlines.empty() ? 1 : 2;
+  r.otherAirline = !ownAirline && !c.words.airlines.empty() ? 1 : 0;
   if (w.type && t == w.type && ownAirline) {
     r.level = static_cast<int>(MatchLevel::kTypeAndAirline);
     const bool liveryNamed = w.liveryAirline.empty() ? HasAllWords(c.words, w.liveryWords)
@@ -107,19 +101,18 @@ TitleChooser::Rank TitleChooser::RankOf(const Candidate& c, const Wanted& w) con
     r.livery = liveryNamed ? 0 : 1;
   } else if (w.type && t == w.type) {
     r.level = static_cast<int>(MatchLevel::kType);
-    r.airline = airlineRank;
   } else if (w.type && std::string(t->family) == w.type->family) {
     r.level = static_cast<int>(MatchLevel::kFamily);
-    r.airline = airlineRank;
+    r.airline = ownAirline ? 0 : 1;
     r.seats = std::abs(t->seats - w.type->seats);
   } else if (w.size != SizeClass::kUnknown && t->size == w.size) {
     r.level = static_cast<int>(MatchLevel::kSizeClass);
-    r.airline = airlineRank;
+    r.airline = ownAirline ? 0 : 1;
     r.seats = w.type ? std::abs(t->seats - w.type->seats) : 0;
   } else {
     return r;
   }
-  r.role = NamesFreighter(c.words) != w.cargo ? 1 : 0;
+  r.role = c.words.freighter != w.cargo ? 1 : 0;
   r.words = c.words.words.size();
   return r;
 }
@@ -129,7 +122,8 @@ TitleChoice TitleChooser::Choose(const FgAircraft& aircraft) const {
   w.type = TypeOfFlightGearCode(aircraft.acType);
   if (!w.type) w.type = ReadTitleWords(aircraft.model, {}).type;
   w.size = w.type ? w.type->size : SizeClassOfPerformance(aircraft.performanceClass);
-  w.cargo = Lower(aircraft.flightType) == "cargo";
+  const std::string code = Squeeze(aircraft.acType);
+  w.cargo = Lower(aircraft.flightType) == "cargo" || (w.type && !code.empty() && code.back() == 'F');
   w.airlines.insert(Squeeze(aircraft.airline));
   const std::string livery = Squeeze(aircraft.livery);
   if (livery != Squeeze(aircraft.airline)) {

@@ -4,14 +4,15 @@
 // best first:
 //   1. the same type and airline: a title that names the aircraft's livery
 //      before a plain one;
-//   2. the same type of another airline: a title naming no airline first;
+//   2. the same type of another airline;
 //   3. a type of the same family (type_table), 4. a type of the same size
-//      class: the aircraft's own airline first, then a title naming none, then
-//      the type nearest in seats;
+//      class: the aircraft's own airline first, then the type nearest in seats;
 //   5. the generic title: the first title of the list that names no type
 //      (else the list's first title).
-// Within a level, a freighter's title ("Cargo", "Freighter") goes to cargo
-// aircraft first and a passenger title to the others; then the title with the
+// Within a level, a freighter's title ("Cargo", "Freighter", "747-400F") goes
+// to cargo aircraft (FlightGear's flight type "cargo", or a freighter's type
+// code) first and a passenger title to the others; then (of the same seats) a
+// title naming no airline before one naming another; then the title with the
 // fewest words besides type, airline and maker. Remaining ties go to the title
 // earlier in the list, so a list gives the same choices on every run. An aircraft's type is read from its
 // <actype>, else from its model path; without either, its performance class gives the size class.

@@ -51,6 +51,7 @@ std::string SeriesOfModelNumber(const std::string& raw) {
 struct Run {
   std::size_t first = 0, count = 0, length = 0;
   const TypeInfo* type = nullptr;
+  bool freighter = false;  // the spelling ends in F: "747-8F", "MD-11F", FlightGear's "75F"
 };
 
 // The longest run of words that spells a type; the earliest among equals.
@@ -62,7 +63,8 @@ Run FindTypeRun(const std::vector<Token>& tokens) {
       joined += tokens[first + count - 1].squeezed;
       const TypeInfo* type = FindTypeSpelling(joined);
       if (!type && count == 1) type = FindTypeSpelling(SeriesOfModelNumber(tokens[first].raw));
-      if (type && joined.size() > best.length) best = Run{first, count, joined.size(), type};
+      if (type && joined.size() > best.length)
+        best = Run{first, count, joined.size(), type, joined.back() == 'F'};
     }
   }
   return best;
@@ -124,8 +126,12 @@ TitleWords ReadTitleWords(const std::string& title, const std::set<std::string>&
     for (std::size_t m = k; m < k + taken; ++m) tokens[m].used = true;
     if (taken > 0) k += taken - 1;
   }
+  out.freighter = run.freighter;
   for (const Token& t : tokens) {
-    if (!t.used && !IsMakerWord(t.squeezed)) out.words.push_back(t.squeezed);
+    if (t.used || IsMakerWord(t.squeezed)) continue;
+    out.words.push_back(t.squeezed);
+    out.freighter =
+        out.freighter || t.squeezed == "CARGO" || t.squeezed == "FREIGHTER" || t.squeezed == "FREIGHT";
   }
   return out;
 }

@@ -18,6 +18,8 @@ namespace fgimport {
 
 struct TitleWords {
   const TypeInfo* type = nullptr;  // null: the title names no known type
+  bool freighter =
+      false;  // "Cargo", "Freighter" or "Freight", or a freighter's type code ("747-400F", "77F")
   std::set<std::string> airlines;  // ICAO codes
   std::vector<std::string> words;  // the other words, squeezed, in order
 };
