@@ -130,6 +130,9 @@ TEST_F(ImportCli, BrokenInputsFailAndLeaveTheFilesThereAsTheyWere) {
     EXPECT_EQ(Bytes(dir_ + "/root/database/traffic.bgl"), traffic) << c.args;
     EXPECT_EQ(Bytes(dir_ + "/root/database/taxipark.bgl"), taxi) << c.args;
   }
+  // An input that cannot be used is told in one line, without a report of zeros.
+  const CommandRun unusable = Import(Fg() + " --titles " + dir_ + "/no-titles.txt -o " + dir_ + "/root");
+  EXPECT_EQ(unusable.output.find("flights of the day"), std::string::npos) << unusable.output;
   // A written model map covers every aircraft imported when it is read back.
   ASSERT_EQ(
       Import(Fg() + " --dry-run -q -o " + dir_ + "/root --write-model-map " + dir_ + "/written.txt").status,

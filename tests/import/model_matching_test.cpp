@@ -176,7 +176,10 @@ TEST_F(TitleList, WhatThePlugInCannotShowAsWrittenIsLeftOutByLine) {
   EXPECT_EQ(issues.Groups().at("title-too-long").examples[0].at.line, 3);
   ASSERT_EQ(issues.Count("title-twice"), 2u);  // case only (line 4), and exactly (line 7)
   EXPECT_EQ(issues.Groups().at("title-twice").examples[0].at.line, 4);
-  EXPECT_NE(issues.Groups().at("title-twice").examples[0].text.find("line 1 is used"), std::string::npos);
+  EXPECT_EQ(issues.Groups().at("title-twice").examples[0].text,
+            "differs from line 1 only in letter case; the one on line 1 is used");
+  EXPECT_EQ(issues.Groups().at("title-twice").examples[1].text,
+            "the same title as line 1; the one on line 1 is used");
   EXPECT_EQ(issues.Count("title-quote"), 1u);
 }
 

@@ -183,7 +183,8 @@ int RunImport(ImportCommandOptions options) {
     out << report;
     if (!out) std::cerr << "wendrel-bgl import: cannot write the report to " << options.reportFile << "\n";
   }
-  if (!options.quiet || (!result.usable && result.failure.empty())) std::cout << report;
+  // An input that could not be used says so in one line; the report would only count zeros.
+  if (result.failure.empty() && (!options.quiet || !result.usable)) std::cout << report;
   if (!options.writeModelMap.empty() && result.usable) {
     std::ofstream out(options.writeModelMap);
     out << fgimport::FormatModelMap(result.report);

@@ -25,7 +25,7 @@ bool ReadUsableTitles(const std::string& path, std::size_t limit, UsableTitles* 
   out->read = list.titles.size();
   out->byteOrderMark = list.byteOrderMark;
   out->crLf = list.crLf;
-  std::map<std::string, long> seen;  // lower-case title -> its first line
+  std::map<std::string, const sim::ListedTitle*> seen;  // lower-case title -> where it came first
   for (const sim::ListedTitle& title : list.titles) {
     const SourceRef at{path, title.line};
     if (title.text.size() > limit) {
@@ -37,12 +37,16 @@ bool ReadUsableTitles(const std::string& path, std::size_t limit, UsableTitles* 
       issues->Add("title-quote", at, "a double quote cannot be written in a model map; not used");
       continue;
     }
-    const auto [first, fresh] = seen.emplace(Lower(title.text), title.line);
+    const auto [first, fresh] = seen.emplace(Lower(title.text), &title);
     if (!fresh) {
-      issues->Add("title-twice", at,
-                  "the same title as line " + std::to_string(first->second) +
-                      " but for letter case, or exactly; the one on line " + std::to_string(first->second) +
-                      " is used");
+      const std::string earlier = std::to_string(first->second->line);
+      std::string text = first->second->text == title.text ? "the same title as line " : "differs from line ";
+      text += earlier;
+      if (first->second->text != title.text) text += " only in letter case";
+      text += "; the one on line ";
+      text += earlier;
+      text += " is used";
+      issues->Add("title-twice", at, text);
       continue;
     }
     out->titles.push_back(title);
