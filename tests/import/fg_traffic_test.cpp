@@ -201,6 +201,37 @@ TEST(DaySelection, AWeeklyFlightAcrossTheWeeksEnd) {
   EXPECT_TRUE(issues.Empty());
 }
 
+// The time shift moves a weekly flight across the week's end either way: a
+// Monday flight early enough falls on Sunday, a Sunday flight late enough on
+// Monday, and a shift of many hours moves it a day.
+TEST(DaySelection, AShiftedWeeklyFlightFallsOnTheDayOfTheSimulatorsClock) {
+  const struct {
+    const char* depart;
+    int weekday;      // asked for
+    int64_t shift;    // seconds
+    int64_t seconds;  // its departure on that day; -1: not flown that day
+  } cases[] = {
+      {"0/00:30:00", 6, -3600, 23 * 3600 + 1800},  // Monday 00:30 less an hour: Sunday 23:30
+      {"0/00:30:00", 0, -3600, -1},
+      {"6/23:10:00", 0, 2 * 3600, 3600 + 600},  // Sunday 23:10 plus two hours: Monday 01:10
+      {"6/23:10:00", 6, 2 * 3600, -1},
+      {"2/12:00:00", 1, -14 * 3600, 22 * 3600},  // Wednesday noon less 14 hours: Tuesday 22:00
+      {"2/12:00:00", 3, 13 * 3600, 3600},        // plus 13 hours: Thursday 01:00
+      {"2/12:00:00", 2, 11 * 3600, 23 * 3600},
+  };
+  for (const auto& c : cases) {
+    IssueLog issues;
+    const DaySelection day =
+        Day(Flight("A", c.depart, "B", std::string(c.depart).substr(0, 2) + "23:59:00", "WEEK"), c.weekday,
+            c.shift, &issues);
+    std::vector<int64_t> departs;
+    for (const DayFlight& f : day.flights) departs.push_back(f.depart);
+    std::vector<int64_t> expected;
+    if (c.seconds >= 0) expected.push_back(c.seconds);
+    EXPECT_EQ(departs, expected) << c.depart << " on day " << c.weekday << " shifted " << c.shift;
+  }
+}
+
 TEST(DaySelection, AnArrivalLeftOnTheDepartureDayIsReadAsTheNextDay) {
   IssueLog issues;
   const DaySelection day = Day(Flight("A", "1/23:53:00", "B", "1/05:52:00", "WEEK"), 1, 0, &issues);

@@ -146,6 +146,7 @@ std::vector<std::string> Breaches(const schedule::Schedule& s) {
 std::vector<std::string> TimetableBreaches(const schedule::Schedule& s, const DaySelection& day,
                                            int64_t turnaroundSeconds) {
   std::vector<std::string> out;
+  std::map<const DayFlight*, std::string> flownBy;  // each flight of the day, flown by one aircraft at most
   for (const schedule::Plan& plan : s.plans) {
     std::vector<const DayFlight*> flown;  // the real legs' flights, in flying order
     const std::size_t n = plan.legs.size();
@@ -163,6 +164,9 @@ std::vector<std::string> TimetableBreaches(const schedule::Schedule& s, const Da
         continue;
       }
       flown.push_back(match);
+      const auto [first, fresh] = flownBy.emplace(match, plan.tailNumber);
+      if (!fresh)
+        out.push_back(match->callsign + " is flown by " + first->second + " and " + plan.tailNumber);
     }
     for (std::size_t k = 0; k < flown.size(); ++k) {
       const DayFlight& a = *flown[k];
@@ -294,6 +298,12 @@ TEST(ImportedSchedules, EveryWorldFliesWithoutSharedStandsTwinTailsOrHurriedDepa
     EXPECT_FALSE(result.schedule.plans.empty());
     EXPECT_EQ(Lines(Breaches(result.schedule)), "");
     EXPECT_EQ(Lines(TimetableBreaches(result.schedule, imported.day, imported.turnaroundSeconds)), "");
+    // The report counts the flights the plans fly.
+    std::size_t realLegs = 0;
+    for (const schedule::Plan& plan : result.schedule.plans) {
+      for (const schedule::Leg& leg : plan.legs) realLegs += leg.positioning ? 0 : 1;
+    }
+    EXPECT_EQ(realLegs, result.report.importedFlights);
     EXPECT_EQ(Lines(CompiledFindings(result.schedule, ScratchDir("import_invariants_root"))), "");
   }
 }
@@ -320,6 +330,12 @@ TEST(ImportedSchedules, EachBreachIsNamed) {
          leg.departSeconds = (s.plans[0].legs[0].arriveSeconds + 86400 - 3600) % 86400;
        },
        "departs before the leg before it arrives"},
+      {"a second plan flying the first one's first flight",
+       [](schedule::Schedule& s) {
+         s.plans[1].legs = {s.plans[0].legs[1], s.plans[0].legs[0]};
+         s.plans[1].tailNumber = "D-ATSZ";
+       },
+       "TST520 is flown by D-ATSI and D-ATSZ"},
       {"a departure ten minutes after its flight's",
        [](schedule::Schedule& s) { s.plans[0].legs[0].departSeconds += 600; },
        "is no flight of the timetable"},
