@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 
 #include "bench/bare_host.h"
 #include "bench/child_process.h"
+#include "bench/compact_calls.h"
 #include "bench/quiet_output.h"
 #include "bench/rebuild_variants.h"
 #include "data/airport_index.h"
@@ -145,6 +147,51 @@ void MeasureRebuild(const std::vector<World>& worlds, int rounds, std::vector<Re
   }
 }
 
+namespace {
+
+double Percentile(std::vector<double> samples, double share) {
+  if (samples.empty()) return NAN;
+  std::sort(samples.begin(), samples.end());
+  const auto at = static_cast<std::size_t>(std::ceil(share * static_cast<double>(samples.size()))) - 1;
+  return samples[std::min(at, samples.size() - 1)];
+}
+
+// The update in the frame of a rebuild, at rebuilds spread over the day
+// from noon, against its calls replayed from the compact list.
+void MeasureFramesAfterRebuilds(Loaded& loaded, int rebuilds, int rounds, std::vector<Result>& results) {
+  TrafficManager& m = *loaded.manager;
+  const auto clockOf = [](int k) { return (kNoon + k * 331) % 86400; };
+  std::vector<std::vector<RecordedCall>> recorded(static_cast<std::size_t>(rebuilds));
+  for (int k = 0; k < rebuilds; ++k) {
+    loaded.host.SetClock(clockOf(k));
+    IndexedRebuild(m, loaded.column, loaded.row);
+    loaded.host.Record(&recorded[static_cast<std::size_t>(k)]);
+    m.UpdateSlots();
+    loaded.host.Record(nullptr);
+  }
+  const CompactCalls calls = Compact(recorded);
+  std::vector<double> update, replay;
+  for (int r = 0; r < rounds; ++r) {
+    for (int k = 0; k < rebuilds; ++k) {
+      loaded.host.SetClock(clockOf(k));
+      IndexedRebuild(m, loaded.column, loaded.row);
+      update.push_back(Seconds([&] { m.UpdateSlots(); }) * 1e6);
+      replay.push_back(Seconds([&] { ReplayCompact(calls, static_cast<std::size_t>(k), loaded.services); }) *
+                       1e6);
+    }
+  }
+  const int samples = static_cast<int>(update.size());
+  results.push_back(Compared("frame", "update after a rebuild, median", Median(update), "us",
+                             "compact replay, median, us", Median(replay), NAN, samples));
+  results.push_back(Compared("frame", "update after a rebuild, p99", Percentile(update, 0.99), "us",
+                             "compact replay, p99, us", Percentile(replay, 0.99), NAN, samples));
+  results.push_back(Compared(
+      "frame", "update after a rebuild, worst", *std::max_element(update.begin(), update.end()), "us",
+      "compact replay, worst, us", *std::max_element(replay.begin(), replay.end()), NAN, samples));
+}
+
+}  // namespace
+
 void MeasureFrame(const World& world, int frames, int rounds, std::vector<Result>& results) {
   Loaded loaded(world);
   TrafficManager& m = *loaded.manager;
@@ -155,16 +202,18 @@ void MeasureFrame(const World& world, int frames, int rounds, std::vector<Result
     m.slots = slots;
     m.groundSequences = sequences;
   };
-  // The calls of every frame, as the update makes them.
-  std::vector<std::vector<RecordedCall>> calls(static_cast<std::size_t>(frames));
+  // The calls of every frame, as the update makes them, held compactly.
+  std::vector<std::vector<RecordedCall>> recorded(static_cast<std::size_t>(frames));
   std::size_t callCount = 0;
   for (int k = 0; k < frames; ++k) {
     loaded.host.SetClock(kNoon + k);
-    loaded.host.Record(&calls[static_cast<std::size_t>(k)]);
+    loaded.host.Record(&recorded[static_cast<std::size_t>(k)]);
     m.UpdateSlots();
     loaded.host.Record(nullptr);
-    callCount += calls[static_cast<std::size_t>(k)].size();
+    callCount += recorded[static_cast<std::size_t>(k)].size();
   }
+  const CompactCalls calls = Compact(recorded);
+  std::vector<std::vector<RecordedCall>>().swap(recorded);
   std::vector<double> update, replay;
   for (int r = 0; r < rounds; ++r) {
     restore();
@@ -177,15 +226,16 @@ void MeasureFrame(const World& world, int frames, int rounds, std::vector<Result
     total = 0;
     for (int k = 0; k < frames; ++k) {
       loaded.host.SetClock(kNoon + k);
-      total += Seconds([&] { BareHost::Replay(calls[static_cast<std::size_t>(k)], loaded.services); });
+      total += Seconds([&] { ReplayCompact(calls, static_cast<std::size_t>(k), loaded.services); });
     }
     replay.push_back(total / frames);
   }
   char name[128];
   std::snprintf(name, sizeof name, "per-frame update, %d placed of %zu slots, %zu calls a frame",
                 loaded.Placed(), m.slots.size(), callCount / static_cast<std::size_t>(frames));
-  results.push_back(Compared("frame", name, Median(update) * 1e6, "us", "recorded-call replay, us",
+  results.push_back(Compared("frame", name, Median(update) * 1e6, "us", "compact call replay, us",
                              Median(replay) * 1e6, 1.2, rounds));
+  MeasureFramesAfterRebuilds(loaded, 50, rounds, results);
 }
 
 }  // namespace bench

@@ -41,4 +41,13 @@ for plans in 1000 10000 100000 300000; do
     "$release/bin/wendrel-bgl" compile "$worlds/$name.txt" -o "$worlds/$name" --quiet
   done
 done
-"$release/bin/wendrel-bench" --worlds "$worlds" ${args[@]+"${args[@]}"} "$@"
+# FlightGear's whole world for the hubs group, imported once when
+# scripts/import-region.sh has put the data into the cache; wendrel-bench
+# says the group is skipped when it is not there.
+fgdata="${WT_DATA_CACHE:-$HOME/.cache/wendrel-traffic}/flightgear/usr/share/games/flightgear"
+real="$top/build/bench/real-world"
+if [ ! -f "$real/database/traffic.bgl" ] && [ -d "$fgdata/AI/Traffic" ] && [ -s "$fgdata/Airports/apt.dat.gz" ]; then
+  echo "bench.sh: importing FlightGear's whole world (a Wednesday) into $real" >&2
+  "$release/bin/wendrel-bgl" import --fgdata "$fgdata" -o "$real" --quiet
+fi
+"$release/bin/wendrel-bench" --worlds "$worlds" --real-world "$real" ${args[@]+"${args[@]}"} "$@"
