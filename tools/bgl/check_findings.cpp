@@ -26,6 +26,7 @@
 #include "motion/traffic_slot.h"
 #include "tools/bgl/dump_render.h"
 #include "tools/bgl/leg_timing.h"
+#include "tools/bgl/overlap_pairs.h"
 #include "tools/bgl/terminal.h"
 #include "tools/bgl_writer/pair_stamp.h"
 #include "traffic/leg_selection.h"
@@ -78,14 +79,6 @@ std::string LowerCode(const char* code) {
 std::string CodeText(const char* field) { return std::string(field, strnlen(field, 4)); }
 
 // One held stretch of a window, in seconds of the period, both ends held.
-struct HeldSpan {
-  uint32_t plan = 0;  // in the order the plans' first windows appear
-  uint32_t from = 0;
-  uint32_t to = 0;
-  uint32_t cell = 0;   // index into the first cell schedules
-  uint32_t entry = 0;  // within its cell schedule
-};
-
 // Progress on standard error while a large data set is checked, on a terminal only.
 class CheckProgress {
  public:
@@ -629,32 +622,23 @@ class Checker {
     }
   }
 
-  static bool Near(const CellSchedule& a, const CellSchedule& b) {
-    return std::abs(a.cellColumn - b.cellColumn) <= 2 && std::abs(a.cellRow - b.cellRow) <= 2;
-  }
-
   // Two windows of one plan that hold the same second, in cells one user's
   // 3 x 3 block can hold both of: a rebuild in that second places the plan twice.
   void CheckOverlaps() {
+    std::vector<SpanCell> cellOf;
+    cellOf.reserve(cells_.size());
+    for (const CellSchedule* cell : cells_) cellOf.push_back(SpanCell{cell->cellColumn, cell->cellRow});
     for (std::size_t p = 0; p < heldPlans_.size(); ++p) {
       // Stretches of entries that select no leg never filled their room.
       const auto first = spans_.begin() + static_cast<std::ptrdiff_t>(spanStart_[p]);
       const auto last = spans_.begin() + static_cast<std::ptrdiff_t>(spanEnd_[p]);
       std::sort(first, last, [](const HeldSpan& a, const HeldSpan& b) { return a.from < b.from; });
-      int pairs = 0;
-      const HeldSpan* firstA = nullptr;
-      const HeldSpan* firstB = nullptr;
-      for (auto i = first; i != last; ++i) {
-        for (auto j = i + 1; j != last && j->from <= i->to; ++j) {
-          if (i->cell == j->cell && i->entry == j->entry) continue;  // the two stretches of one window
-          if (!Near(*cells_[i->cell], *cells_[j->cell])) continue;
-          if (pairs++ == 0) {
-            firstA = &*i;
-            firstB = &*j;
-          }
-        }
-      }
+      const std::span<const HeldSpan> spans(first, last);
+      const OverlapPairs found = FindOverlapPairs(spans, cellOf);
+      const std::size_t pairs = found.count;
       if (pairs == 0) continue;
+      const HeldSpan* firstA = &spans[found.first];
+      const HeldSpan* firstB = &spans[found.second];
       const uint32_t from = std::max(firstA->from, firstB->from);
       const uint32_t to = std::min(firstA->to, firstB->to);
       Add("overlapping-windows", kTrafficName, PlanName(*heldPlans_[p]),
