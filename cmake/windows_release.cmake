@@ -12,7 +12,7 @@ target_link_options(wendrel-bgl PRIVATE -static)
 include("${CMAKE_SOURCE_DIR}/cmake/version_resource.cmake")
 wt_add_version_resource(wendrel_traffic "wendrel-traffic: scheduled AI traffic plug-in for the flight simulator")
 wt_add_version_resource(wendrel-sim "wendrel-sim: simulated host that runs the wendrel-traffic plug-in")
-wt_add_version_resource(wendrel-bgl "wendrel-bgl: compile, dump and check wendrel-traffic data files")
+wt_add_version_resource(wendrel-bgl "wendrel-bgl: compile, dump, check and import wendrel-traffic data files")
 # No link time in the headers: the same source builds the same bytes, so a
 # release can be rebuilt and checked against its checksums.
 foreach(target wendrel_traffic wendrel-sim wendrel-bgl)

@@ -21,7 +21,7 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 want() { for p in "$@"; do have_pkg "$p" || need+=("$p"); done; }
 
 want cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
-  libfmt-dev libexpat1-dev zlib1g-dev
+  libfmt-dev libexpat1-dev zlib1g-dev tzdata
 source_entry=""
 if [ "$mode" = package ] || [ "$mode" = test ]; then
   want g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev cmark-gfm

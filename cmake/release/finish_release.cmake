@@ -1,8 +1,11 @@
 # The last step of installing the release into OUT (cmake -P, from the
-# install rules of package.cmake): the README and docs as HTML pages, the
-# example schedule beside its compiled world, SHA256SUMS.txt over every file.
-# Every text file of the release has Windows line ends.
-#   cmake -DCMARK=cmark-gfm -DSOURCE=DIR -DVERSION=X.Y.Z -DOUT=DIR -P finish_release.cmake
+# install rules of package.cmake): the Windows quick start as README.html, the
+# users' docs as HTML pages (the developers' pages stay in the source), the
+# example schedule beside its compiled world, the licence of the libraries
+# built in, SHA256SUMS.txt over every file. Every text file of the release has
+# Windows line ends.
+#   cmake -DCMARK=cmark-gfm -DSOURCE=DIR -DVERSION=X.Y.Z -DOUT=DIR
+#         -DEXPAT_LICENSE=FILE -P finish_release.cmake
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -41,12 +44,22 @@ function(render_page markdown page root)
   write_windows_text("${page}" "${text}")
 endfunction()
 
-render_page("${SOURCE}/README.md" "${OUT}/README.html" "")
+# The front page for a Windows user; its links name the files as the release
+# holds them (docs/install.html, example/alpine_hub.txt).
+render_page("${SOURCE}/docs/windows-quick-start.md" "${OUT}/README.html" "")
+# The developers' pages stay in the source package.
+set(not_in_docs architecture benchmark fuzzing windows-quick-start)
 file(GLOB docs "${SOURCE}/docs/*.md")
 foreach(doc IN LISTS docs)
   get_filename_component(name "${doc}" NAME_WE)
-  render_page("${doc}" "${OUT}/docs/${name}.html" "../")
+  if(NOT name IN_LIST not_in_docs)
+    render_page("${doc}" "${OUT}/docs/${name}.html" "../")
+  endif()
 endforeach()
+
+# expat's licence asks for its notice beside every copy.
+file(READ "${EXPAT_LICENSE}" notice)
+write_windows_text("${OUT}/licenses/expat-COPYING.txt" "${notice}")
 
 # The schedule the example world was compiled from, to open in Notepad.
 file(READ "${SOURCE}/examples/alpine_hub.txt" schedule)

@@ -1,7 +1,8 @@
 # The release package, made by cpack in the Windows build tree:
 #   packages/wendrel-traffic-VERSION-win32.zip   the stripped plug-in and tools,
-#       README and docs as HTML pages, the example schedule and its compiled
-#       world, SHA256SUMS.txt over all of them
+#       the Windows quick start as README.html, the users' docs as HTML pages,
+#       the example schedule and its compiled world, expat's licence,
+#       SHA256SUMS.txt over all of them
 #   packages/wendrel-traffic-VERSION-source.tar.gz   the files git tracks
 # each with a .sha256 beside it. scripts/package.sh builds both.
 
@@ -28,6 +29,7 @@ install(CODE "
   endif()
   execute_process(COMMAND \"${CMAKE_COMMAND}\"
       -DCMARK=${WT_CMARK_GFM} -DSOURCE=${CMAKE_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
+      -DEXPAT_LICENSE=${WT_EXPAT_LICENSE}
       \"-DOUT=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\"
       -P \"${CMAKE_SOURCE_DIR}/cmake/release/finish_release.cmake\"
     COMMAND_ERROR_IS_FATAL ANY)

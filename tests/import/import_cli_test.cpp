@@ -122,6 +122,10 @@ TEST_F(ImportCli, BrokenInputsFailAndLeaveTheFilesThereAsTheyWere) {
       {Fg() + " --models " + dir_ + "/bad-models.txt", 1, "bad-models.txt:2: expected: TYPE AIRLINE LIVERY"},
       {Fg() + " --titles " + dir_ + "/no-titles.txt", 1, "no-titles.txt holds no title; nothing written"},
       {Fg() + " --titles " + dir_ + "/none.txt", 1, "cannot read the titles list"},
+      {Fg() + " --time-shift 3h", 2, "--time-shift wants hours from -24 to 24 or auto, got '3h'"},
+      {Fg() + " --time-shift auto", 2, "--time-shift auto takes the local time of the region's airport"},
+      {Fg() + " --time-shift auto --airports EXXX", 1,
+       "--time-shift auto: the region's airport EXXX is not in"},
   };
   for (const Case& c : cases) {
     const CommandRun run = Import(c.args + " -o " + dir_ + "/root");
@@ -148,6 +152,25 @@ TEST_F(ImportCli, BrokenInputsFailAndLeaveTheFilesThereAsTheyWere) {
   EXPECT_NE(mapped.output.find("models: 3 aircraft by a rule of the model map"), std::string::npos)
       << mapped.output;
   EXPECT_NE(mapped.output.find("[738 TST TST]: 1"), std::string::npos) << mapped.output;
+}
+
+TEST_F(ImportCli, AutomaticTimeShiftIsTheRegionAirportsLocalClockAndTheReportSaysSo) {
+  const CommandRun run = Import(Fg() + " --near EBBB:60 --time-shift auto --dry-run -o " + dir_ + "/root");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::size_t said = run.output.find("time shift: auto, the local time at EBBB on ");
+  ASSERT_NE(said, std::string::npos) << run.output;
+  const bool summer = run.output.find("Europe/Brussels, UTC +2.00 h (summer time)") != std::string::npos;
+  const bool winter = run.output.find("Europe/Brussels, UTC +1.00 h (standard time)") != std::string::npos;
+  EXPECT_TRUE(summer != winter) << run.output;
+  EXPECT_NE(run.output.find(summer ? "(simulator clock = UTC +2.00 h)" : "(simulator clock = UTC +1.00 h)"),
+            std::string::npos)
+      << run.output;
+  // The first of --airports when there is no --near; EAAA's code has no zone.
+  const CommandRun hub =
+      Import(Fg() + " --airports EAAA,EBBB --time-shift auto --dry-run -o " + dir_ + "/root");
+  EXPECT_NE(hub.output.find("at EAAA on"), std::string::npos) << hub.output;
+  EXPECT_NE(hub.output.find("no zone known for its code, UTC +1.00 h by its longitude (8.0)"),
+            std::string::npos);
 }
 
 TEST_F(ImportCli, ImportAndCompileOverAPairSayWhatTheyReplace) {

@@ -147,6 +147,7 @@ $(head -20 "out/$n.$stream.diff")"
     options=(
       ""
       "--near EAAA:60 --day wed --time-shift 2"
+      "--near EBBB:60 --day wed --time-shift auto"
       "--airports ECCC --day tue --turnaround 45"
       "--bbox 49,7,51,9 --airline TST --runway EAAA=27 --models ../../models.txt"
       "--day 6 --time-shift -5.5 --dry-run"
@@ -187,7 +188,7 @@ $(head -20 "$n.$file.diff")"
         echo "same bytes and text as natively: $what ($(grep -m1 '^imported:' "native/$n/out" | cut -c1-40))"
       done
     done
-    grep -q '; 1 airports with a FlightGear ground network' "wine/6/report.txt" ||
+    grep -q '; 1 airports with a FlightGear ground network' "wine/7/report.txt" ||
       fail "the ground network laid out as E/A/A/EAAA.groundnet.xml was not read"
 
     # Bad input: one line naming the path, exit 1, the pair already there as it was.
@@ -232,9 +233,6 @@ $(head -5 bad.out bad.err)"
 
     expected="README.html
 SHA256SUMS.txt
-docs/architecture.html
-docs/benchmark.html
-docs/fuzzing.html
 docs/import.html
 docs/install.html
 docs/pictures.html
@@ -244,6 +242,7 @@ docs/trace.html
 example/alpine_hub.txt
 example/database/taxipark.bgl
 example/database/traffic.bgl
+licenses/expat-COPYING.txt
 wendrel-bgl.exe
 wendrel-sim.exe
 wendrel_traffic.dll"
@@ -253,10 +252,29 @@ $listed
 expected
 $expected"
     (cd "$top" && sha256sum --quiet -c SHA256SUMS.txt) || fail "SHA256SUMS.txt does not match the files"
-    for text in "$top"/README.html "$top"/SHA256SUMS.txt "$top"/docs/*.html "$top"/example/alpine_hub.txt; do
+    for text in "$top"/README.html "$top"/SHA256SUMS.txt "$top"/docs/*.html "$top"/example/alpine_hub.txt \
+      "$top"/licenses/*.txt; do
       crlf_only "$text"
     done
-    grep -q 'href="docs/install.html"' "$top/README.html" || fail "README.html does not link the install page"
+    # The front page is the Windows quick start, and every page's links lead
+    # to files the package holds.
+    grep -qF 'wendrel-traffic for Windows: quick start' "$top/README.html" || fail "README.html is not the quick start"
+    grep -qF 'wendrel-bgl import --fgdata &quot;C:\Program Files\FlightGear 2020.3\data&quot; --near EHAM:150 --day fri' \
+      "$top/README.html" || fail "README.html shows no import command line to copy"
+    grep -qF 'wendrel-sim --root C:\wendrel-traffic\EHAM --at EHAM' "$top/README.html" ||
+      fail "README.html does not show how to see the traffic without the simulator"
+    if grep -qi 'apt-get\|scripts/' "$top/README.html"; then fail "README.html speaks of the Linux build"; fi
+    for page in "$top"/README.html "$top"/docs/*.html; do
+      links=0
+      while read -r link; do
+        case "$link" in http:* | https:* | mailto:* | '#'*) continue ;; esac
+        target="$(dirname "$page")/${link%%#*}"
+        [ -f "$target" ] || fail "${page#"$top"/} links $link, which the package does not hold"
+        links=$((links + 1))
+      done < <(grep -o 'href="[^"]*"' "$page" | sed -e 's/^href="//' -e 's/"$//')
+      [ "$page" != "$top/README.html" ] || [ "$links" -ge 8 ] || fail "README.html links only $links files"
+      echo "${page#"$top"/}: $links links, each to a file of the package"
+    done
     grep -q '<table>' "$top/docs/tools.html" || fail "docs/tools.html has no table: the Markdown was not rendered"
 
     IFS=. read -r major minor patch <<< "$version"

@@ -20,8 +20,11 @@
 #include "tools/bgl/schedule_checks.h"
 #include "tools/bgl/window_grid_option.h"
 #include "tools/bgl_writer/data_set_write.h"
+#include "tools/import/airport_ground.h"
+#include "tools/import/apt_dat.h"
 #include "tools/import/import_world.h"
 #include "tools/import/input_paths.h"
+#include "tools/import/local_time.h"
 #include "tools/import/schedule_writer.h"
 #include "tools/platform/code_page_arguments.h"
 
@@ -34,7 +37,7 @@ struct ImportCommandOptions {
   std::string fgData, aptDat, groundNets, models, titles, root, schedule, reportFile, writeModelMap;
   std::vector<std::string> airlines, airports, runways;
   std::string box, near, day = "wed";
-  double timeShiftHours = 0;
+  std::string timeShift = "0";  // hours, or "auto"
   double turnaroundMinutes = 30;
   uint32_t windowGrid = schedule::kDefaultWindowGridSeconds;
   bool dryRun = false, quiet = false;
@@ -112,11 +115,20 @@ bool ResolveInputs(ImportCommandOptions* o, fgimport::ImportOptions* out) {
     return false;
   }
   out->day.weekday = *day;
-  if (!(o->timeShiftHours >= -24 && o->timeShiftHours <= 24)) {
-    std::cerr << "wendrel-bgl import: --time-shift wants hours from -24 to 24\n";
+  if (o->timeShift != "auto") {
+    char* end = nullptr;
+    const double hours = std::strtod(o->timeShift.c_str(), &end);
+    if (o->timeShift.empty() || !end || *end != '\0' || !(hours >= -24 && hours <= 24)) {
+      std::cerr << "wendrel-bgl import: --time-shift wants hours from -24 to 24 or auto, got '"
+                << o->timeShift << "'\n";
+      return false;
+    }
+    out->day.timeShiftSeconds = static_cast<int64_t>(std::llround(hours * 3600));
+  } else if (out->region.nearIcao.empty() && SplitList(o->airports).empty()) {
+    std::cerr << "wendrel-bgl import: --time-shift auto takes the local time of the region's airport: give "
+                 "--near ICAO:NM or --airports\n";
     return false;
   }
-  out->day.timeShiftSeconds = static_cast<int64_t>(std::llround(o->timeShiftHours * 3600));
   if (!(o->turnaroundMinutes >= 10 && o->turnaroundMinutes <= 600)) {
     std::cerr << "wendrel-bgl import: --turnaround wants minutes from 10 to 600\n";
     return false;
@@ -154,6 +166,42 @@ bool InputsThere(const ImportCommandOptions& options, const fgimport::ImportOpti
   return false;
 }
 
+// --time-shift auto: the local clock of the region's airport (--near's, else
+// the first of --airports) on the next date of the day flown; the report
+// gets a line that says how it was found. False when the airport is not in
+// the airport file.
+bool ShiftToLocalTime(const ImportCommandOptions& options, fgimport::ImportOptions* request,
+                      std::string* reportLine) {
+  const std::string icao =
+      request->region.nearIcao.empty() ? SplitList(options.airports).front() : request->region.nearIcao;
+  const std::set<std::string> wanted{icao};
+  fgimport::IssueLog ignored;
+  const fgimport::AptData apt = fgimport::ReadAptDat(request->aptDat, &wanted, &ignored);
+  std::optional<std::pair<double, double>> where;
+  for (const fgimport::AptAirport& airport : apt.airports) {
+    if (airport.icao == icao) where = fgimport::AirportReference(airport);
+  }
+  if (!where) {
+    std::cerr << "wendrel-bgl import: --time-shift auto: the region's airport " << icao << " is not in "
+              << fs::path(request->aptDat).make_preferred().string() << "; give the shift in hours instead\n";
+    return false;
+  }
+  const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  const auto date = fgimport::NextWeekday(today, request->day.weekday);
+  const fgimport::LocalClock clock = fgimport::LocalClockAt(icao, where->first, where->second, date);
+  request->day.timeShiftSeconds = clock.offsetSeconds;
+  *reportLine = fgimport::DescribeLocalClock(icao, where->second, date, clock);
+  return true;
+}
+
+// The report with the line on the automatic time shift after its first.
+std::string WithShiftLine(std::string report, const std::string& line) {
+  if (line.empty()) return report;
+  const std::size_t end = report.find('\n');
+  report.insert(end == std::string::npos ? report.size() : end + 1, line + "\n");
+  return report;
+}
+
 int RunImport(ImportCommandOptions options) {
   const auto started = std::chrono::steady_clock::now();
   fgimport::ImportOptions request;
@@ -161,6 +209,8 @@ int RunImport(ImportCommandOptions options) {
   if (!ResolveInputs(&options, &request)) return 2;
   if (!InputsThere(options, &request)) return 1;
   if (!options.dryRun && !bgl_cli::EndInterruptedWrites(options.root, "import")) return 1;
+  std::string shiftLine;
+  if (options.timeShift == "auto" && !ShiftToLocalTime(options, &request, &shiftLine)) return 1;
   const bool terminal = isatty(STDERR_FILENO);
   auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -177,7 +227,7 @@ int RunImport(ImportCommandOptions options) {
       fs::create_directories(fs::path(*file).parent_path(), ec);
   }
   fgimport::ImportResult result = fgimport::ImportWorld(request);
-  const std::string report = fgimport::FormatReport(result.report, result.issues);
+  const std::string report = WithShiftLine(fgimport::FormatReport(result.report, result.issues), shiftLine);
   if (!options.reportFile.empty()) {
     std::ofstream out(options.reportFile);
     out << report;
@@ -288,8 +338,11 @@ void bgl_cli::AddImportCommand(CLI::App& app, int& exitCode) {
   c->add_option("--bbox", o->box, "Region: SOUTH,WEST,NORTH,EAST in degrees");
   c->add_option("--near", o->near, "Region: airports within NM nautical miles of ICAO, as ICAO:NM");
   c->add_option("--day", o->day, "Day of the week to fly: mon..sun or 0..6, 0 is Monday (default wed)");
-  c->add_option("--time-shift", o->timeShiftHours,
-                "Hours added to FlightGear's UTC times to give the simulator's clock (default 0)");
+  c->add_option(
+      "--time-shift", o->timeShift,
+      "Hours added to FlightGear's UTC times to give the simulator's clock (default 0: UTC), or auto: "
+      "the local time of the region's airport (--near's, else the first of --airports) on the next "
+      "date of --day, summer time included");
   c->add_option("--turnaround", o->turnaroundMinutes,
                 "Minutes an aircraft stands at least between two flights (default 30)");
   c->add_option("--runway", o->runways, "Runway end an airport's traffic uses, as ICAO=END (repeatable)");
