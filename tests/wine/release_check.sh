@@ -142,6 +142,7 @@ $(head -20 "out/$n.$stream.diff")"
     rmdir "$installed/AI/Airports/EAAA"
     printf '%s\n' '320 TST * "Airbus A320 Test"' '738 * * "Boeing 737-800 {airline}"' '* * * "Generic Airliner"' \
       > "$work/models.txt"
+    printf '%s\r\n' 'Airbus A320-200 Test Airways' 'Boeing 737-800 Generic' 'Embraer E190 House Colours' > "$work/titles.txt"
     # Each import natively and under Wine (the data folder named by drive
     # letter, with backslashes), into the same kind of folder.
     options=(
@@ -150,6 +151,7 @@ $(head -20 "out/$n.$stream.diff")"
       "--near EBBB:60 --day wed --time-shift auto"
       "--airports ECCC --day tue --turnaround 45"
       "--bbox 49,7,51,9 --airline TST --runway EAAA=27 --models ../../models.txt"
+      "--near EAAA:60 --titles ../../titles.txt"
       "--day 6 --time-shift -5.5 --dry-run"
     )
     normalize() { tr -d '\r' < "$1" | sed -e 's#\\#/#g' -e 's#Z:/#/#g' -e 's#^\[ *[0-9.]* s\] ##'; }
@@ -188,7 +190,7 @@ $(head -20 "$n.$file.diff")"
         echo "same bytes and text as natively: $what ($(grep -m1 '^imported:' "native/$n/out" | cut -c1-40))"
       done
     done
-    grep -q '; 1 airports with a FlightGear ground network' "wine/7/report.txt" ||
+    grep -q '; 1 airports with a FlightGear ground network' "wine/8/report.txt" ||
       fail "the ground network laid out as E/A/A/EAAA.groundnet.xml was not read"
 
     # Bad input: one line naming the path, exit 1, the pair already there as it was.
