@@ -32,6 +32,7 @@ function(render_page markdown page root)
   # Links between the pages; the example sits in example\ of the release.
   string(REGEX REPLACE "href=\"([^\":#]*)\\.md([\"#])" "href=\"\\1.html\\2" BODY "${BODY}")
   string(REPLACE "href=\"examples/" "href=\"example/" BODY "${BODY}")
+  string(REPLACE "href=\"../examples/" "href=\"../example/" BODY "${BODY}")
   file(STRINGS "${markdown}" first LIMIT_COUNT 1)
   string(REGEX REPLACE "^#+ *" "" title "${first}")
   escape_html(title "${title}")
@@ -61,9 +62,12 @@ endforeach()
 file(READ "${EXPAT_LICENSE}" notice)
 write_windows_text("${OUT}/licenses/expat-COPYING.txt" "${notice}")
 
-# The schedule the example world was compiled from, to open in Notepad.
-file(READ "${SOURCE}/examples/alpine_hub.txt" schedule)
-write_windows_text("${OUT}/example/alpine_hub.txt" "${schedule}")
+# The schedule the example world was compiled from, to open in Notepad, and
+# the generic list of model titles the importer's --titles can start from.
+foreach(text alpine_hub.txt model_titles.txt)
+  file(READ "${SOURCE}/examples/${text}" content)
+  write_windows_text("${OUT}/example/${text}" "${content}")
+endforeach()
 
 file(GLOB_RECURSE files RELATIVE "${OUT}" "${OUT}/*")
 list(REMOVE_ITEM files "SHA256SUMS.txt")

@@ -244,6 +244,7 @@ docs/trace.html
 example/alpine_hub.txt
 example/database/taxipark.bgl
 example/database/traffic.bgl
+example/model_titles.txt
 licenses/expat-COPYING.txt
 wendrel-bgl.exe
 wendrel-sim.exe
@@ -254,7 +255,7 @@ $listed
 expected
 $expected"
     (cd "$top" && sha256sum --quiet -c SHA256SUMS.txt) || fail "SHA256SUMS.txt does not match the files"
-    for text in "$top"/README.html "$top"/SHA256SUMS.txt "$top"/docs/*.html "$top"/example/alpine_hub.txt \
+    for text in "$top"/README.html "$top"/SHA256SUMS.txt "$top"/docs/*.html "$top"/example/*.txt \
       "$top"/licenses/*.txt; do
       crlf_only "$text"
     done
