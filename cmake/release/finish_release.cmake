@@ -1,6 +1,6 @@
 # The last step of installing the release into OUT (cmake -P, from the
 # install rules of package.cmake): the Windows quick start as README.html, the
-# users' docs as HTML pages (the developers' pages stay in the source), the
+# docs as HTML pages (the developers' in a folder of their own), the
 # example schedule beside its compiled world, the licence of the libraries
 # built in, SHA256SUMS.txt over every file. Every text file of the release has
 # Windows line ends.
@@ -22,8 +22,14 @@ function(escape_html out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The developers' pages, in docs\developers\ of the release.
+set(developer_pages architecture benchmark fuzzing)
+string(REPLACE ";" "|" developer_names "${developer_pages}")
+
 # One Markdown file as a page; ROOT leads from the page back to the top folder.
+# FOLDER is where the page sits among the docs: "" (docs\) or "developers".
 function(render_page markdown page root)
+  set(folder "${ARGV3}")
   execute_process(COMMAND "${CMARK}" -e table -e autolink -e strikethrough --to html "${markdown}"
     OUTPUT_VARIABLE BODY RESULT_VARIABLE failed)
   if(failed)
@@ -33,6 +39,12 @@ function(render_page markdown page root)
   string(REGEX REPLACE "href=\"([^\":#]*)\\.md([\"#])" "href=\"\\1.html\\2" BODY "${BODY}")
   string(REPLACE "href=\"examples/" "href=\"example/" BODY "${BODY}")
   string(REPLACE "href=\"../examples/" "href=\"../example/" BODY "${BODY}")
+  if(folder STREQUAL "developers")
+    string(REGEX REPLACE "href=\"([a-z-]+\\.html[\"#])" "href=\"../\\1" BODY "${BODY}")
+    string(REGEX REPLACE "href=\"\\.\\./(${developer_names})\\.html" "href=\"\\1.html" BODY "${BODY}")
+  else()
+    string(REGEX REPLACE "href=\"(${developer_names})\\.html" "href=\"developers/\\1.html" BODY "${BODY}")
+  endif()
   file(STRINGS "${markdown}" first LIMIT_COUNT 1)
   string(REGEX REPLACE "^#+ *" "" title "${first}")
   escape_html(title "${title}")
@@ -48,12 +60,13 @@ endfunction()
 # The front page for a Windows user; its links name the files as the release
 # holds them (docs/install.html, example/alpine_hub.txt).
 render_page("${SOURCE}/docs/windows-quick-start.md" "${OUT}/README.html" "")
-# The developers' pages stay in the source package.
-set(not_in_docs architecture benchmark fuzzing windows-quick-start)
+# The users' pages in docs\, the developers' in a folder of their own.
 file(GLOB docs "${SOURCE}/docs/*.md")
 foreach(doc IN LISTS docs)
   get_filename_component(name "${doc}" NAME_WE)
-  if(NOT name IN_LIST not_in_docs)
+  if(name IN_LIST developer_pages)
+    render_page("${doc}" "${OUT}/docs/developers/${name}.html" "../../" "developers")
+  elseif(NOT name STREQUAL "windows-quick-start")
     render_page("${doc}" "${OUT}/docs/${name}.html" "../")
   endif()
 endforeach()
