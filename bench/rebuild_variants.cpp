@@ -1,7 +1,9 @@
 #include "bench/rebuild_variants.h"
 
 #include "data/record_lookup.h"
+#include "traffic/leg_selection.h"
 #include "traffic/placement.h"
+#include "traffic/schedule_window.h"
 #include "traffic/slot_table.h"
 
 using namespace wt;
@@ -19,8 +21,9 @@ void ForEachCell(uint16_t column, uint16_t row, Visit visit) {
   }
 }
 
-// Fills the table from the cells as the expansion does: room for all of them
-// at once, then the slots of each cell in turn, with the plan findPlan gives.
+// Fills the table from the cells as the rebuild's expansion does: room for
+// all of them at once, then the slots of each cell in turn (plan id, window
+// and period), with the plan findPlan gives.
 template <typename FindPlan>
 void Expand(TrafficManager& m, const std::vector<const CellSchedule*>& cells, FindPlan findPlan) {
   std::size_t total = 0;
@@ -29,16 +32,19 @@ void Expand(TrafficManager& m, const std::vector<const CellSchedule*>& cells, Fi
   for (const CellSchedule* cell : cells) {
     if (cell == nullptr) continue;
     for (const CellEntry& entry : cell->Entries())
-      FillSlotForEntry(m.slots.emplace_back(), entry, findPlan(entry));
+      FillSlotWindow(m.slots.emplace_back(), entry, findPlan(entry));
   }
 }
 
-// Places the slot when it is due, with the aircraft findAircraft gives.
-template <typename FindAircraft>
-void Place(TrafficManager& m, std::size_t slot, FindAircraft findAircraft) {
+// Places the slot when it is due, as the placement pass does: its leg from
+// the plan findPlan gives, then the aircraft findAircraft gives.
+template <typename FindPlan, typename FindAircraft>
+void Place(TrafficManager& m, std::size_t slot, FindPlan findPlan, FindAircraft findAircraft) {
   TrafficSlot& s = m.slots[slot];
   const std::optional<uint32_t> now = PlacementTime(s, m.host);
-  if (now) PlaceSlot(s, *now, findAircraft(s), m.airportIndex, m.airportCount, m.host);
+  if (!now) return;
+  SelectLeg(findPlan(s), EntryWindowStart(s.windowStart), s);
+  PlaceSlot(s, *now, findAircraft(s), m.airportIndex, m.airportCount, m.host);
 }
 
 }  // namespace
@@ -57,7 +63,9 @@ void WalkRebuild(TrafficManager& m, uint16_t column, uint16_t row) {
   });
   Expand(m, cells, [&m](const CellEntry& entry) { return PlanIndex::Walk(m.flightPlans, entry.planId); });
   for (std::size_t i = 0; i < m.slots.size(); ++i) {
-    Place(m, i, [&m](const TrafficSlot& s) { return AircraftIndex::Walk(m.aircraft, s.aircraftId); });
+    Place(
+        m, i, [&m](const TrafficSlot& s) { return PlanIndex::Walk(m.flightPlans, s.planId); },
+        [&m](const TrafficSlot& s) { return AircraftIndex::Walk(m.aircraft, s.aircraftId); });
   }
   m.ResetGroundSequences();
 }
@@ -82,7 +90,9 @@ void FloorRebuild(TrafficManager& m, const ResolvedRebuild& resolved) {
   std::size_t next = 0;
   Expand(m, resolved.cells, [&resolved, &next](const CellEntry&) { return resolved.plans[next++]; });
   for (std::size_t i = 0; i < m.slots.size(); ++i) {
-    Place(m, i, [&resolved, i](const TrafficSlot&) { return resolved.aircraft[i]; });
+    Place(
+        m, i, [&resolved, i](const TrafficSlot&) { return resolved.plans[i]; },
+        [&resolved, i](const TrafficSlot&) { return resolved.aircraft[i]; });
   }
   m.ResetGroundSequences();
 }
