@@ -5,7 +5,8 @@
 // DIR/traffic and DIR/taxi get small files made with the writer (and the
 // example's two files), DIR/compile small schedules (and the example's text),
 // DIR/whole_path both files of a small compiled world run at the times its
-// aircraft arrive, stand and depart (and the example's, at its hub).
+// aircraft arrive, stand and depart (and the example's, at its hub),
+// DIR/import the importer's test world.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/import_input.h"
 #include "fuzz/whole_path_input.h"
+#include "import/import_fixtures.h"
 #include "tools/bgl/compile_build.h"
 #include "tools/bgl/schedule_text.h"
 #include "tools/bgl_writer/bgl_writer.h"
@@ -122,8 +125,14 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   try {
-    for (const char* sub : {"traffic", "taxi", "compile", "whole_path"})
+    for (const char* sub : {"traffic", "taxi", "compile", "whole_path", "import"})
       fs::create_directories(dir + "/" + sub);
+    // The importer's: the tests' world, and it without its ground network.
+    SaveText(dir + "/import/world",
+             fuzz::EncodeImportInput(import_fixtures::TrafficText(), import_fixtures::AptDatText(),
+                                     import_fixtures::HubGroundNetText()));
+    SaveText(dir + "/import/no-network",
+             fuzz::EncodeImportInput(import_fixtures::TrafficText(), import_fixtures::AptDatText(), ""));
     bgl::BytesSink traffic;
     bgl::BytesSink taxi;
     if (!Compile(kSmallSchedule, traffic, taxi)) return 1;

@@ -13,8 +13,8 @@
 #   --coverage   after the run, prints the edges covered in each source file of
 #                the plug-in, the simulated host and the compiler
 #   --no-build   runs the targets as last built (for runs side by side)
-#   TARGET       whole_path_fuzz, compile_fuzz, traffic_file_fuzz, taxi_file_fuzz
-#                (default: all four, one after the other)
+#   TARGET       whole_path_fuzz, compile_fuzz, traffic_file_fuzz, taxi_file_fuzz,
+#                import_fuzz (default: all five, one after the other)
 #
 # New corpora start from seeds made by the writer and from the example world.
 # A crash is written to DIR/crashes/ and the script exits non-zero.
@@ -35,7 +35,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(whole_path_fuzz compile_fuzz traffic_file_fuzz taxi_file_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(whole_path_fuzz compile_fuzz traffic_file_fuzz taxi_file_fuzz import_fuzz)
 case "$seconds$jobs" in *[!0-9]*) echo "fuzz.sh: --seconds and --jobs take whole numbers" >&2; exit 2 ;; esac
 
 build="$top/build/fuzz"
@@ -55,12 +55,14 @@ seed_folder() {
     compile_fuzz) echo compile ;;
     traffic_file_fuzz) echo traffic ;;
     taxi_file_fuzz) echo taxi ;;
+    import_fuzz) echo import ;;
     *) return 1 ;;
   esac
 }
 dictionary() {
   case "$1" in
     compile_fuzz) echo "$top/fuzz/dictionaries/schedule_text.dict" ;;
+    import_fuzz) echo "$top/fuzz/dictionaries/import.dict" ;;
     *) echo "$top/fuzz/dictionaries/data_file.dict" ;;
   esac
 }
@@ -101,7 +103,7 @@ for target in "${targets[@]}"; do
   echo "  corpus: $(find "$dir" -type f | wc -l) inputs"
   if [ $status -ne 0 ] || grep -qE 'ERROR: (AddressSanitizer|libFuzzer)|runtime error|==ERROR' "$logs/run.log"; then
     echo "fuzz.sh: $target FAILED (log: $logs/run.log)" >&2
-    grep -E -A12 'ERROR|runtime error|whole_path_fuzz:|compile_fuzz:' "$logs/run.log" | head -40 >&2 || true
+    grep -E -A12 'ERROR|runtime error|whole_path_fuzz:|compile_fuzz:|import_fuzz:' "$logs/run.log" | head -40 >&2 || true
     failed=1
   fi
   [ "$coverage" = no ] || print_coverage "$target" "$dir"
