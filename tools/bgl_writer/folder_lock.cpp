@@ -36,8 +36,12 @@ FolderLock::Outcome FolderLock::Acquire(const std::string& folder, bool wait,
       return Outcome::kHeld;
     }
     const DWORD error = GetLastError();
-    // Another holder, or its file between its close and its removal.
-    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
+    // Another holder, or its file between its close and its removal; access
+    // denied with no such file is a folder this user may not write to.
+    const bool held =
+        error == ERROR_SHARING_VIOLATION ||
+        (error == ERROR_ACCESS_DENIED && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+    if (!held) {
       reason_ = "error " + std::to_string(error);
       return Outcome::kFailed;
     }
