@@ -1,12 +1,17 @@
+#include "traffic/slot_table.h"
+
 #include <gtest/gtest.h>
 
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/host_services.h"
 #include "plugin/traffic_manager.h"
+#include "traffic/leg_selection.h"
 #include "traffic/record_builders.h"
+#include "traffic/schedule_window.h"
 
 using namespace wt;
 
@@ -131,6 +136,67 @@ TEST_F(SlotTableTest, EveryExpansionStartsFromAnEmptyTable) {
   EXPECT_EQ(manager.SlotCount(), 0);
   manager.ClearSlots();
   EXPECT_TRUE(manager.slots.empty());
+}
+
+// The rebuild's expansion fills only what the placement pass reads of every
+// slot; the leg selection of a slot due then makes it the slot the whole
+// expansion gives, plan and leg fields alike.
+TEST_F(SlotTableTest, AWindowOnlySlotWithItsLegSelectedIsTheWholeSlot) {
+  plans.Add(8, {{1350, 8100, "EDDF", 300, 81}, {9000, 12000, "EGLL", 310, 82}});
+  plans.Add(9, {{100, 2026, "LSZH", 300, 91}}, 15);  // a period code that names no period
+  manager.flightPlans = plans.records();
+  cells.Add(5, 5, {{8, 2025, 8100}, {9, 2025, 8100}, {77, 0, 675}, {7, 1350, 9450}, {8, 9450, 10800}});
+  Expand(5, 5);
+  const std::vector<TrafficSlot> whole = manager.slots;
+  manager.ClearSlots();
+  wt::ExpandNeighbourhood(manager, host, manager.slots, 5, 5, SlotFill::kWindow);
+  ASSERT_EQ(manager.slots.size(), whole.size());
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    SCOPED_TRACE(i);
+    TrafficSlot& slot = manager.slots[i];
+    EXPECT_EQ(slot.planId, whole[i].planId);
+    EXPECT_EQ(slot.windowStart, whole[i].windowStart);
+    EXPECT_EQ(slot.windowEnd, whole[i].windowEnd);
+    EXPECT_EQ(slot.periodHours, whole[i].periodHours);
+    SelectLeg(manager.FindFlightPlan(slot.planId), EntryWindowStart(slot.windowStart), slot);
+    EXPECT_EQ(slot.aircraftId, whole[i].aircraftId);
+    EXPECT_STREQ(slot.tailNumber, whole[i].tailNumber);
+    EXPECT_EQ(slot.departTime, whole[i].departTime);
+    EXPECT_EQ(slot.arriveTime, whole[i].arriveTime);
+    EXPECT_EQ(slot.flightNumber, whole[i].flightNumber);
+    EXPECT_STREQ(slot.departIcao, whole[i].departIcao);
+    EXPECT_STREQ(slot.arriveIcao, whole[i].arriveIcao);
+    EXPECT_STREQ(slot.nextArriveIcao, whole[i].nextArriveIcao);
+    EXPECT_EQ(slot.nextDepartTime, whole[i].nextDepartTime);
+    EXPECT_EQ(slot.nextArriveTime, whole[i].nextArriveTime);
+  }
+}
+
+// How large a rebuild's tables grow: the densest 3 x 3 cells of the grid,
+// counting each cell's first schedule only and nothing off the grid.
+TEST_F(SlotTableTest, TheLargestNeighbourhoodIsTheDensestBlockOfFirstSchedules) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint16_t, uint16_t>> cells;  // one entry each
+    std::size_t largest;
+  };
+  const Case cases[] = {
+      {"none", {}, 0},
+      {"one cell", {{10, 10}}, 1},
+      {"a block", {{10, 10}, {11, 11}, {9, 9}, {12, 12}}, 3},
+      {"the same cell twice", {{10, 10}, {10, 10}}, 1},
+      {"across the grid's corner", {{383, 0}, {382, 1}, {0, 0}}, 2},
+      {"off the grid", {{384, 0}, {400, 10}, {0, 256}}, 0},
+  };
+  std::list<CellList> lists;  // the entries stay where the records point
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CellList& list = lists.emplace_back();
+    for (const auto& [column, row] : c.cells) list.Add(column, row, {{7, 0, 675}});
+    manager.cellSchedules = list.records();
+    manager.BuildLookups();
+    EXPECT_EQ(LargestNeighbourhood(manager), c.largest);
+  }
 }
 
 }  // namespace
