@@ -209,14 +209,23 @@ TEST(WrittenModelMap, ReadsBackWithoutAnError) {
   ImportReport report;
   report.modelUses = {{"c172", "Wooning Aviation", "", "Trainer C172", 10, MatchLevel::kSizeClass},
                       {"320", "DLH", "Star Alliance", "A320 DLH", 2, MatchLevel::kTypeAndAirline},
-                      {"738", "RYR", "RYR", "737-800 RYR", 5, MatchLevel::kTypeAndAirline}};
+                      {"738", "RYR", "RYR", "737-800 RYR", 5, MatchLevel::kTypeAndAirline},
+                      {"c182", "CNA", "", "Trainer C182", 3, MatchLevel::kType}};
   report.titles = ImportReport::TitlesRead{};
-  std::istringstream written(FormatModelMap(report));
+  const std::string text = FormatModelMap(report);
+  EXPECT_NE(
+      text.find(
+          "c172 * * \"Trainer C172\"    # 10, same size class (for \"c172\" \"Wooning Aviation\" \"\")"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("738 RYR RYR \"737-800 RYR\"    # 5, same type and airline\n"), std::string::npos)
+      << text;
+  std::istringstream written(text);
   ModelMap map;
   IssueLog issues;
   map.Read(written, "written.txt", &issues);
   EXPECT_TRUE(issues.Empty());
-  ASSERT_EQ(map.Rules().size(), 3u);
+  ASSERT_EQ(map.Rules().size(), 4u);
   EXPECT_EQ(map.Find({"c172", "Wooning Aviation", "", "", ""}).title, "Trainer C172");
   EXPECT_EQ(map.Find({"320", "DLH", "Star Alliance", "", ""}).title, "A320 DLH");
   EXPECT_EQ(map.Find({"738", "RYR", "RYR", "", ""}).title, "737-800 RYR");

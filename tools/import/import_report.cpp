@@ -184,7 +184,9 @@ std::string FormatModelMap(const ImportReport& r) {
   for (const ImportReport::ModelUse& u : r.modelUses) {
     out << word(u.type) << " " << word(u.airline) << " " << word(u.livery) << " \"" << u.title << "\"    # "
         << u.aircraft << ", " << MatchLevelName(u.level);
-    if (word(u.type) != u.type || word(u.airline) != u.airline || word(u.livery) != u.livery) {
+    // An empty field is simply '*'; a value that had to become '*' is named.
+    auto stood = [&](const std::string& text) { return !text.empty() && word(text) != text; };
+    if (stood(u.type) || stood(u.airline) || stood(u.livery)) {
       out << " (for \"" << u.type << "\" \"" << u.airline << "\" \"" << u.livery << "\")";
     }
     out << "\n";
