@@ -15,16 +15,21 @@ if ! command -v python3 >/dev/null 2>&1; then
   echo "bench.sh: python3 writes the benchmark worlds; install it (apt-get install python3)" >&2
   exit 1
 fi
-release="$top/build/release"
-cmake -S "$top" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$release" --target wendrel-bench example_world >/dev/null
+source "$top/scripts/build-trees.sh"
+release=$(tree_dir release)
+# The builds' own progress goes to standard error, beside the worlds' lines.
+{
+  configure_tree release
+  build_tree release wendrel-bench example_world
+} >&2
 
 args=()
 if command -v i686-w64-mingw32-g++ >/dev/null 2>&1 && command -v wine >/dev/null 2>&1; then
-  windows="$top/build/windows"
-  cmake -S "$top" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" >/dev/null
-  cmake --build "$windows" --target wendrel_traffic wendrel-memory-probe >/dev/null
+  windows=$(tree_dir windows)
+  {
+    configure_tree windows
+    build_tree windows wendrel_traffic wendrel-memory-probe
+  } >&2
   export WINEPREFIX="${WINEPREFIX:-$top/build/wineprefix}" WINEDEBUG=-all
   wineboot --init >/dev/null 2>&1 || true
   args+=(--windows "$windows" --wine-prefix "$WINEPREFIX")

@@ -38,11 +38,12 @@ done
 [ ${#targets[@]} -gt 0 ] || targets=(whole_path_fuzz compile_fuzz traffic_file_fuzz taxi_file_fuzz import_fuzz)
 case "$seconds$jobs" in *[!0-9]*) echo "fuzz.sh: --seconds and --jobs take whole numbers" >&2; exit 2 ;; esac
 
-build="$top/build/fuzz"
+source "$top/scripts/build-trees.sh"
+build=$(tree_dir fuzz)
 seeds="$build/fuzz-seeds"
 if [ "$build_first" = yes ]; then
-  CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" --target fuzz_targets example_world -j "${WT_FUZZ_BUILD_JOBS:-8}" >/dev/null
+  configure_tree fuzz
+  WT_BUILD_JOBS=${WT_FUZZ_BUILD_JOBS:-8} build_tree fuzz fuzz_targets example_world
   # The seeds, made afresh with each build, go into every corpus.
   rm -rf "$seeds"
   mkdir -p "$seeds"

@@ -8,16 +8,14 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh" package
 
-native="$top/build/release"
-windows="$top/build/windows"
-# The example world comes from the native tools; wendrel-bgl.exe compiles the
-# same bytes, which the Wine tests check.
-cmake -S "$top" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWT_WERROR="${WT_WERROR:-OFF}" >/dev/null
-cmake --build "$native" --target example_world >/dev/null
-cmake -S "$top" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" -DWT_EXAMPLE_WORLD="$native/example" \
-  -DWT_WERROR="${WT_WERROR:-OFF}" >/dev/null
-cmake --build "$windows"
+source "$top/scripts/build-trees.sh"
+windows=$(tree_dir windows)
+# The example world comes from the native tools (build/release); wendrel-bgl.exe
+# compiles the same bytes, which the Wine tests check.
+configure_tree release
+build_tree release example_world
+configure_tree windows
+build_tree windows
 
 packages="$windows/packages"
 rm -rf "$packages"

@@ -5,10 +5,15 @@
 # written to build/release/ unless --map or --html say where.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/scripts/build-trees.sh"
 "$top/scripts/install-deps.sh" build
-build="$top/build/release"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" >/dev/null
+build=$(tree_dir release)
+# CMake's and the build's own progress go to standard error, so that standard
+# output holds what wendrel-sim prints.
+{
+  configure_tree release
+  build_tree release
+} >&2
 
 map="$build/example-map.svg" html="$build/example-replay.html"
 map_given=no html_given=no help=no previous=

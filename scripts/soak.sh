@@ -32,9 +32,10 @@ done
 case "$days$plans$hub" in *[!0-9]*) echo "soak.sh: --days, --plans and --hub take whole numbers" >&2; exit 2 ;; esac
 
 if [ -z "$build" ]; then
-  build="$top/build/release"
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" --target wendrel-soak wendrel-bgl example_world >/dev/null
+  source "$top/scripts/build-trees.sh"
+  build=$(tree_dir release)
+  configure_tree release
+  build_tree release wendrel-soak wendrel-bgl example_world
 fi
 soak="$build/bin/wendrel-soak"
 [ -x "$soak" ] || { echo "soak.sh: no $soak" >&2; exit 2; }

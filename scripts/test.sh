@@ -12,20 +12,17 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh" test
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# Every warning of the project's own code fails the build here.
+# Every warning of the project's own code fails the build here, in every
+# tree (scripts/build-trees.sh: the other scripts build them the same way).
 export WT_WERROR=ON
+source "$top/scripts/build-trees.sh"
 
-native="$top/build/native"
-windows="$top/build/windows"
-windows_tests="$top/build/windows-tests"
+native=$(tree_dir native)
 "$top/scripts/package.sh"
-# The suites for Windows, with the posix-thread compiler GoogleTest needs.
-cmake -S "$top" -B "$windows_tests" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWT_WINDOWS_TESTS=ON \
-  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686-posix.cmake" -DWT_WERROR=ON >/dev/null
-cmake --build "$windows_tests"
-cmake -S "$top" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWT_SANITIZE=ON \
-  -DWT_WINDOWS_BUILD_DIR="$windows" -DWT_WINDOWS_TEST_DIR="$windows_tests" -DWT_WERROR=ON >/dev/null
-cmake --build "$native"
+configure_tree windows-tests
+build_tree windows-tests
+configure_tree native
+build_tree native
 "$top/scripts/lint.sh" "$native"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1

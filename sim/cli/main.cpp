@@ -17,11 +17,14 @@
 #include "sim/cli/output_paths.h"
 #include "sim/cli/picture_output.h"
 #include "sim/cli/plugin_library.h"
+#include "sim/cli/plugin_output.h"
 #include "sim/cli/run_values.h"
 #include "sim/cli/summary.h"
 #include "sim/host/model_list.h"
 #include "sim/host/sim_host.h"
 #include "sim/host/sphere.h"
+#include "tools/cli_help/plain_help.h"
+#include "tools/cli_help/root_hint.h"
 #include "wt_version.h"
 
 #ifndef WT_EXAMPLE_ROOT
@@ -75,17 +78,21 @@ the clock is before --time + --duration. --duration takes 90m, 1h, 1h30m, 45s
 or a bare number of seconds. Positions are degrees, north and east positive
 (--position -33.95,151.18).
 
-Faults (printed as they happen, counted, listed in the summary and the trace):
-  unknown-reference            an object reference the host never handed out (exit 10 with --strict)
-  destroyed-reference          a reference to an object already destroyed       (exit 11)
-  destroy-without-zeroed-word  a block handed back without its first word zeroed (exit 12)
-  unused-entry                 a service table entry the plug-in must not call  (exit 13)
-  alive-at-unload              an object still alive after the plug-in unloaded (exit 14)
-  non-finite-value             a position, attitude, speed or vector that is not a finite number (exit 15)
-With --strict the status is that of the first fault seen.
+When standard output is not a terminal, the plug-in's own progress text goes
+to standard error, so that a file or a pipe gets the summary alone.
 
-Exit status: 0 run finished, 1 the run could not be made (plug-in or root folder
-missing, a file that cannot be read or written), 2 a bad command line.)";
+Faults are printed as they happen, counted, and listed in the summary and the
+trace. With --strict the exit status is that of the first fault seen:
+  10 unknown-reference            a reference the host never handed out
+  11 destroyed-reference          a reference to an object already destroyed
+  12 destroy-without-zeroed-word  a block handed back, its first word not zeroed
+  13 unused-entry                 a service-table entry the plug-in must not use
+  14 alive-at-unload              an object still alive after unloading
+  15 non-finite-value             a non-finite position, attitude, speed, vector
+
+Exit status: 0 run finished, 1 the run could not be made (the plug-in, the root
+folder or its database/ folder missing, a file that cannot be read or
+written), 2 a bad command line.)";
 
 void Fail(const std::string& message) { std::fprintf(stderr, "wendrel-sim: error: %s\n", message.c_str()); }
 
@@ -120,12 +127,16 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--root", o.root,
                  std::string("The host's working directory, holding database/traffic.bgl and taxipark.bgl "
                              "(default: the bundled example, ") +
-                     o.root + ")");
+                     o.root + ")")
+      ->type_name("DIR");
   app.add_option(
-      "--plugin", o.plugin,
-      std::string("The plug-in to load (default: ") + sim::PluginFileName() + " next to wendrel-sim)");
-  auto* at = app.add_option("--at", o.at, "Put the user at this airport of the data set (ICAO code)");
+         "--plugin", o.plugin,
+         std::string("The plug-in to load (default: ") + sim::PluginFileName() + " next to wendrel-sim)")
+      ->type_name("FILE");
+  auto* at = app.add_option("--at", o.at, "Put the user at this airport of the data set (ICAO code)")
+                 ->type_name("ICAO");
   auto* position = app.add_option("--position", o.position, "Put the user here: LAT,LON in degrees")
+                       ->type_name("LAT,LON")
                        ->check([](const std::string& v) {
                          return ValidateWith(sim::ParsePositionText(v).has_value(),
                                              "expected LAT,LON in degrees, got " + v);
@@ -133,34 +144,44 @@ void AddOptions(CLI::App& app, Options& o) {
   at->excludes(position);
   auto* altitude = app.add_option("--altitude", o.altitude,
                                   "The user's altitude in feet (default: the airport's "
-                                  "elevation with --at, else 0)")
+                                  "elevation with --at, else 0), -2000 to 100000")
+                       ->type_name("FEET")
                        ->check(kFinite & CLI::Range(-2000.0, 100000.0));
   altitude->each([&o](const std::string&) { o.altitudeGiven = true; });
-  app.add_option("--heading", o.heading, "The user's heading in degrees clockwise from north")
+  app.add_option("--heading", o.heading, "The user's heading in degrees clockwise from north, -360 to 360")
+      ->type_name("DEGREES")
       ->check(kFinite & CLI::Range(-360.0, 360.0));
-  app.add_option("--speed", o.speed, "The user's speed in knots (0: standing still)")
+  app.add_option("--speed", o.speed, "The user's speed in knots (0: standing still), up to 5000")
+      ->type_name("KNOTS")
       ->check(kFinite & CLI::Range(0.0, 5000.0));
-  app.add_option("--time", o.time, "Time of day of frame 1, HH:MM[:SS] (default 12:00)")
+  app.add_option("--time", o.time, "Time of day of frame 1 (default 12:00)")
+      ->type_name("HH:MM[:SS]")
       ->check([](const std::string& v) {
         return ValidateWith(sim::ParseClockText(v).has_value(), "expected HH:MM or HH:MM:SS, got " + v);
       });
   app.add_option("--duration", o.duration, "Simulated time to run (default 1h)")
+      ->type_name("TIME")
       ->check([](const std::string& v) {
         return ValidateWith(sim::ParseDurationText(v).has_value(),
                             "expected a duration such as 90m, of at most 31 days (744h), got " + v);
       });
-  app.add_option("--step", o.step, "Seconds of simulated time per frame (default 1)")
+  app.add_option("--step", o.step, "Seconds of simulated time per frame (default 1), 0.001 to 86400")
+      ->type_name("SECONDS")
       ->check(kFinite & CLI::Range(0.001, 86400.0));
-  app.add_option("--trace", o.trace, "Write every host call as JSON Lines to FILE");
-  app.add_option("--map", o.map, "Draw the run's traffic as an SVG map to FILE.svg");
-  app.add_option("--html", o.html, "Write a self-contained HTML replay of the run to FILE");
+  app.add_option("--trace", o.trace, "Write every host call as JSON Lines to FILE")->type_name("FILE");
+  app.add_option("--map", o.map, "Draw the run's traffic as an SVG map to FILE.svg")->type_name("FILE");
+  app.add_option("--html", o.html, "Write a self-contained HTML replay of the run to FILE")
+      ->type_name("FILE");
   app.add_option("--close-up", o.closeUp,
                  "The airport (ICAO code) both pictures show close up (default: the airport nearest to the "
-                 "user inside the user's 3 x 3 cells, else the hub)");
-  app.add_option("--models", o.models, "Model titles the host knows, one per line; others fail creation");
+                 "user inside the user's 3 x 3 cells, else the hub)")
+      ->type_name("ICAO");
+  app.add_option("--models", o.models, "Model titles the host knows, one per line; others fail creation")
+      ->type_name("FILE");
   app.add_option("--fail-create", o.failCreate, "Share (0..1) of object creations that fail")
+      ->type_name("SHARE")
       ->check(kFinite & CLI::Range(0.0, 1.0));
-  app.add_option("--seed", o.seed, "Seed of the creation failures (default 1)");
+  app.add_option("--seed", o.seed, "Seed of the creation failures (default 1)")->type_name("N");
   app.add_flag("--strict", o.strict, "Exit with the fault's status when the host saw a fault");
   app.footer(kFooter);
 }
@@ -247,6 +268,13 @@ bool ResolveInputs(const Options& o, RunInputs* inputs) {
   if (!fs::is_directory(inputs->root, failure)) {
     Fail("the root folder " + inputs->root + " does not exist" +
          (o.root == DefaultRoot() ? " (build the example data set, or pass --root DIR)" : ""));
+    return false;
+  }
+  // Refused before the plug-in loads: it would leave its troubleshooting
+  // files in a folder that is not a data set.
+  if (!fs::is_directory(fs::path(inputs->root) / "database", failure)) {
+    Fail("--root " + inputs->root + " has no database/ folder, which holds traffic.bgl and taxipark.bgl" +
+         cli_help::RootHint(inputs->root));
     return false;
   }
   inputs->plugin = o.plugin;
@@ -340,7 +368,7 @@ bool LoadAndRegister(const RunInputs& inputs, sim::SimHost& host, sim::PluginLib
 // Frame 1 at the start time, then one frame every step seconds while the
 // clock is before the start plus the duration.
 void RunFrames(const Options& o, double duration, sim::SimHost& host, sim::PluginCallback frameTick,
-               sim::PictureOutput& pictures, sim::RunFacts* facts) {
+               sim::PictureOutput& pictures, sim::PluginOutputRoute& pluginOutput, sim::RunFacts* facts) {
   int frameCount = 0;
   while (frameCount * o.step < duration) ++frameCount;
   ProgressBar progress(frameCount, sim::StderrIsTerminal());
@@ -350,6 +378,7 @@ void RunFrames(const Options& o, double duration, sim::SimHost& host, sim::Plugi
     if (k > 0) host.Advance(o.step);
     host.BeginFrame(k + 1);
     frameTick();
+    pluginOutput.Pass();
     pictures.Sample(host);
     progress.Update(k + 1);
   }
@@ -408,17 +437,24 @@ int Run(const Options& o) {
   host.BeginFrame(0);
   sim::PluginLibrary library;
   sim::PluginCallback frameTick = nullptr;
+  sim::PluginOutputRoute pluginOutput;
   if (!LoadAndRegister(inputs, host, library, &facts, &frameTick)) return kExitCannotRun;
-  RunFrames(o, duration, host, frameTick, pictures, &facts);
+  // The data is read as the plug-in starts: its progress line ends before the frames'.
+  pluginOutput.Pass();
+  pluginOutput.EndLine();
+  RunFrames(o, duration, host, frameTick, pictures, pluginOutput, &facts);
   Unload(library, host, &facts);
+  pluginOutput.Finish();
   return Report(o, facts, host, pictures);
 }
 
 int Main(int argc, char** argv) {
   CLI::App app{
-      "wendrel-sim: a simulated host that loads the wendrel-traffic plug-in as the flight simulator does,\n"
-      "runs it for a stretch of simulated time and reports the traffic, messages and faults it saw."};
+      "wendrel-sim: a simulated host that loads the wendrel-traffic plug-in as the\n"
+      "flight simulator does, runs it for a stretch of simulated time and reports\n"
+      "the traffic, messages and faults it saw."};
   app.name("wendrel-sim");
+  cli_help::UsePlainHelp(app);
   app.set_version_flag("--version", "wendrel-sim " WT_VERSION, "Print the version and exit");
   Options options;
   AddOptions(app, options);

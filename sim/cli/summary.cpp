@@ -76,7 +76,8 @@ void PrintSummary(std::FILE* out, const RunFacts& facts, const SimHost& host) {
   }
 
   std::fprintf(out,
-               "\nobjects at the end: %zu alive, %d created, %d destroyed, %d refused (%d unknown model, %d "
+               "\nobjects at the end: %zu alive at the last frame\n"
+               "  over the run, unload included: %d created, %d destroyed, %d refused (%d unknown model, %d "
                "injected)\n",
                facts.objects.size(), facts.created, facts.destroyed,
                host.RefusedUnknownModel() + host.RefusedInjected(), host.RefusedUnknownModel(),

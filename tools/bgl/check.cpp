@@ -13,6 +13,7 @@
 #include "tools/bgl/dump_loading.h"
 #include "tools/bgl/interrupted_write.h"
 #include "tools/bgl/terminal.h"
+#include "tools/cli_help/root_hint.h"
 
 namespace bgl_cli {
 namespace {
@@ -73,6 +74,9 @@ int RunCheck(const CheckRequest& request) {
   }
   EndInterruptedWrites(request.root, "check");
   const DataSetLoad set = LoadDataSet(request.root);
+  // The files are findings all the same; this says where they may be.
+  if (const std::string note = cli_help::MissingDatabaseNote(request.root); !note.empty())
+    std::cerr << "wendrel-bgl check: " << note << "\n";
   options.progress = !request.json && StderrIsTerminal();
   std::map<std::string, std::size_t> byCode;
   std::size_t count = 0;
@@ -113,8 +117,10 @@ void AddCheckCommand(CLI::App& app, int& exitCode) {
                    "Data set folder holding database/traffic.bgl and database/taxipark.bgl")
       ->required();
   check->add_flag("--json", request->json, "Write the findings as one JSON object");
-  check->add_option("--models", request->models,
-                    "The model titles the simulator has, one a line: aircraft of other titles are findings");
+  check
+      ->add_option("--models", request->models,
+                   "The model titles the simulator has, one a line: aircraft of other titles are findings")
+      ->type_name("FILE");
   check->footer(
       "One line per finding: the file, the record it concerns, the problem, and what the user will\n"
       "see in the simulator, with a short code in brackets; the number of findings of each code goes\n"

@@ -3,6 +3,8 @@
 // The subcommands of wendrel-bgl. Each registers itself on the application and
 // runs from the callback CLI11 gives it; `exitCode` receives the command's
 // exit status.
+#include <string>
+
 namespace CLI {
 class App;
 }
@@ -21,5 +23,7 @@ void AddCompileCommand(CLI::App& app, int& exitCode);
 void AddImportCommand(CLI::App& app, int& exitCode);
 // `help [COMMAND]`: the help of the tool or of one command.
 void AddHelpCommand(CLI::App& app, int& exitCode);
+// The names of the commands added so far, comma separated.
+std::string CommandNames(const CLI::App& app);
 
 }  // namespace bgl_cli

@@ -128,10 +128,12 @@ void AddCompileCommand(CLI::App& app, int& exitCode) {
   command->add_option("SCHEDULE", options->schedule, "The text schedule (docs/schedule-format.md)")
       ->required();
   command->add_option("-o,--output", options->root, "Root folder; the files go to ROOT/database/")
+      ->type_name("ROOT")
       ->required();
   command
       ->add_option("-j,--jobs", options->jobs,
-                   "Worker threads (default: one for each CPU this process may run on)")
+                   "Worker threads, 1 to 256 (default: one for each CPU this process may run on)")
+      ->type_name("N")
       ->check(CLI::Range(1u, 256u));
   AddWindowGridOption(command, &options->windowGrid);
   command->add_flag("-q,--quiet", options->quiet, "Print nothing on success but warnings");

@@ -167,8 +167,8 @@ void AddDumpCommand(CLI::App& app, int& exitCode) {
       "    appends every taxi path to DIR/__DDEBUG_TAXIPATH.txt\n"
       "  wendrel-bgl dump --section-index [--root ROOT] [--out DIR]\n"
       "    writes the traffic schedule file's section index to DIR/database/_DEBUG.TXT (replaced)\n"
-      "  wendrel-bgl dump --slots (--cell COL,ROW | --position LAT,LON) --time HH:MM[:SS] [--root ROOT] "
-      "[--out DIR]\n"
+      "  wendrel-bgl dump --slots (--cell COL,ROW | --position LAT,LON) --time HH:MM[:SS]\n"
+      "      [--root ROOT] [--out DIR]\n"
       "    rebuilds the slot table around the cell at that time of day, as the plug-in does on a\n"
       "    rebuild, and appends it to DIR/__DDEBUG1.txt\n"
       "DIR defaults to ROOT, the folder the plug-in writes these files into; it must be there (a dump\n"
@@ -177,18 +177,25 @@ void AddDumpCommand(CLI::App& app, int& exitCode) {
       "cannot be written, 2 a wrong command line.");
   dump->add_option("FILE", options->file, "A traffic.bgl or taxipark.bgl file to show");
   dump->add_flag("--json", options->json, "Write JSON instead of text");
-  dump->add_option("--kind", options->kind, "Which file FILE is (default: by its name, then by its index)")
+  dump->add_option("--kind", options->kind,
+                   "Which file FILE is: auto, traffic or taxi (default auto: by its name, then by its index)")
+      ->type_name("KIND")
       ->check(CLI::IsMember({"auto", "traffic", "taxi"}));
   dump->add_flag("--taxi-paths", options->taxiPaths, "Append the taxi paths to __DDEBUG_TAXIPATH.txt");
   dump->add_flag("--section-index", options->sectionIndex, "Write the section index to database/_DEBUG.TXT");
   dump->add_flag("--slots", options->slots, "Append the slot table of a neighbourhood to __DDEBUG1.txt");
-  dump->add_option("--root", options->root, "Data set folder holding database/ (default: .)");
-  dump->add_option("--out", options->out, "Folder the troubleshooting dumps go to (default: ROOT)");
+  dump->add_option("--root", options->root, "Data set folder holding database/ (default: .)")
+      ->type_name("ROOT");
+  dump->add_option("--out", options->out, "Folder the troubleshooting dumps go to (default: ROOT)")
+      ->type_name("DIR");
   dump->add_option("--cell", options->cell,
-                   "Grid cell COL,ROW (0..383, 0..255) the slot table is built around");
+                   "Grid cell COL,ROW (0..383, 0..255) the slot table is built around")
+      ->type_name("COL,ROW");
   dump->add_option("--position", options->position,
-                   "LAT,LON in degrees (north and east positive) whose cell the slot table is built around");
-  dump->add_option("--time", options->time, "Time of day HH:MM or HH:MM:SS of the rebuild");
+                   "LAT,LON in degrees (north and east positive) whose cell the slot table is built around")
+      ->type_name("LAT,LON");
+  dump->add_option("--time", options->time, "Time of day HH:MM or HH:MM:SS of the rebuild")
+      ->type_name("HH:MM[:SS]");
   dump->callback([options, &exitCode] { exitCode = RunDump(*options); });
 }
 

@@ -4,14 +4,24 @@
 #include <memory>
 
 #include "tools/bgl/commands.h"
+#include "tools/cli_help/plain_help.h"
+
+std::string bgl_cli::CommandNames(const CLI::App& app) {
+  std::string names;
+  for (const CLI::App* command : app.get_subcommands({})) {
+    names += (names.empty() ? "" : ", ") + command->get_name();
+  }
+  return names;
+}
 
 void bgl_cli::AddHelpCommand(CLI::App& app, int& exitCode) {
   auto name = std::make_shared<std::string>();
+  const std::string commands = CommandNames(app) + ", help";
   CLI::App* help = app.add_subcommand("help", "Show the help of wendrel-bgl or of one command");
-  help->add_option("COMMAND", *name, "The command (compile, dump, check)");
-  help->callback([&app, name, &exitCode] {
+  help->add_option("COMMAND", *name, "The command: " + commands);
+  help->callback([&app, name, commands, &exitCode] {
     if (name->empty()) {
-      std::cout << app.help();
+      std::cout << cli_help::AppHelp(app);
       exitCode = kExitDone;
       return;
     }
@@ -21,7 +31,7 @@ void bgl_cli::AddHelpCommand(CLI::App& app, int& exitCode) {
       return;
     } catch (const CLI::OptionNotFound&) {
     }
-    std::cerr << "wendrel-bgl help: no command '" << *name << "' (compile, dump, check, help)\n";
+    std::cerr << "wendrel-bgl help: no command '" << *name << "' (" << commands << ")\n";
     exitCode = kExitCommandLine;
   });
 }

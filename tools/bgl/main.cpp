@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "tools/bgl/commands.h"
+#include "tools/cli_help/plain_help.h"
 #include "wt_version.h"
 
 namespace {
@@ -19,10 +20,13 @@ int Run(int argc, char** argv) {
   CLI::App app{"wendrel-bgl: compile, dump and check wendrel-traffic data files"};
 #endif
   app.name("wendrel-bgl");
+  cli_help::UsePlainHelp(app);
   app.set_version_flag("--version", "wendrel-bgl " WT_VERSION, "Print the version and exit");
-  app.require_subcommand(1);
+  // One command at most; without any, the tool's help and a wrong command line.
+  app.require_subcommand(0, 1);
   app.footer(
-      "Run `wendrel-bgl help COMMAND` (or `wendrel-bgl COMMAND --help`) for a command's options.\n"
+      "Run `wendrel-bgl help COMMAND` (or `wendrel-bgl COMMAND --help`) for a\n"
+      "command's options.\n"
       "Exit status: 0 done, 1 findings or a failure, 2 a wrong command line.");
   int exitCode = 0;
   bgl_cli::AddCompileCommand(app, exitCode);
@@ -47,6 +51,11 @@ int Run(int argc, char** argv) {
     return app.exit(e);  // --help or --version: printed, done
   } catch (const CLI::ParseError& e) {
     app.exit(e);
+    return bgl_cli::kExitCommandLine;
+  }
+  if (app.get_subcommands().empty()) {
+    std::cout << cli_help::AppHelp(app);
+    std::cerr << "wendrel-bgl: give a command (" << bgl_cli::CommandNames(app) << ")\n";
     return bgl_cli::kExitCommandLine;
   }
   return exitCode;

@@ -323,33 +323,47 @@ void bgl_cli::AddImportCommand(CLI::App& app, int& exitCode) {
   CLI::App* c = app.add_subcommand(
       "import",
       "Import FlightGear AI traffic and an apt.dat into ROOT/database/traffic.bgl and taxipark.bgl");
-  c->add_option("traffic", o->traffic, "FlightGear traffic files or folders (AI/Traffic)");
-  c->add_option("-o,--output", o->root, "Root folder; the files go to ROOT/database/")->required();
+  c->add_option("TRAFFIC", o->traffic, "FlightGear traffic files or folders (AI/Traffic)");
+  c->add_option("-o,--output", o->root, "Root folder; the files go to ROOT/database/")
+      ->type_name("ROOT")
+      ->required();
   c->add_option("--fgdata", o->fgData,
-                "FlightGear's data folder: AI/Traffic, AI/Airports and Airports/apt.dat.gz below it");
-  c->add_option("--apt", o->aptDat, "The airport file apt.dat (plain or .gz), versions 1000 to 1200");
-  c->add_option("--ground-nets", o->groundNets, "Folder of FlightGear ground networks (AI/Airports)");
-  c->add_option("--models", o->models, "Model map: TYPE AIRLINE LIVERY \"TITLE\" per line (docs/import.md)");
+                "FlightGear's data folder: AI/Traffic, AI/Airports and Airports/apt.dat.gz below it")
+      ->type_name("DIR");
+  c->add_option("--apt", o->aptDat, "The airport file apt.dat (plain or .gz), versions 1000 to 1200")
+      ->type_name("FILE");
+  c->add_option("--ground-nets", o->groundNets, "Folder of FlightGear ground networks (AI/Airports)")
+      ->type_name("DIR");
+  c->add_option("--models", o->models, "Model map: TYPE AIRLINE LIVERY \"TITLE\" per line (docs/import.md)")
+      ->type_name("FILE");
   c->add_option("--titles", o->titles,
                 "The simulator's model titles, one a line: each aircraft gets the closest of them "
-                "where the model map has no rule");
-  c->add_option("--airline", o->airlines, "Only these airlines (codes, comma separated)");
-  c->add_option("--airports", o->airports, "Region: aircraft that fly to or from these airports");
-  c->add_option("--bbox", o->box, "Region: SOUTH,WEST,NORTH,EAST in degrees");
-  c->add_option("--near", o->near, "Region: airports within NM nautical miles of ICAO, as ICAO:NM");
-  c->add_option("--day", o->day, "Day of the week to fly: mon..sun or 0..6, 0 is Monday (default wed)");
+                "where the model map has no rule")
+      ->type_name("FILE");
+  c->add_option("--airline", o->airlines, "Only these airlines (codes, comma separated)")->type_name("CODES");
+  c->add_option("--airports", o->airports, "Region: aircraft that fly to or from these airports")
+      ->type_name("ICAO");
+  c->add_option("--bbox", o->box, "Region: SOUTH,WEST,NORTH,EAST in degrees")->type_name("S,W,N,E");
+  c->add_option("--near", o->near, "Region: airports within NM nautical miles of ICAO")->type_name("ICAO:NM");
+  c->add_option("--day", o->day, "Day of the week to fly: mon..sun or 0..6, 0 is Monday (default wed)")
+      ->type_name("DAY");
   c->add_option(
-      "--time-shift", o->timeShift,
-      "Hours added to FlightGear's UTC times to give the simulator's clock (default 0: UTC), or auto: "
-      "the local time of the region's airport (--near's, else the first of --airports) on the next "
-      "date of --day, summer time included");
+       "--time-shift", o->timeShift,
+       "Hours added to FlightGear's UTC times to give the simulator's clock, -24 to 24 (default 0: UTC), or "
+       "auto: the local time of the region's airport (--near's, else the first of --airports) on the next "
+       "date of --day, summer time included")
+      ->type_name("HOURS|auto");
   c->add_option("--turnaround", o->turnaroundMinutes,
-                "Minutes an aircraft stands at least between two flights (default 30)");
-  c->add_option("--runway", o->runways, "Runway end an airport's traffic uses, as ICAO=END (repeatable)");
-  c->add_option("--schedule", o->schedule, "Also write the text schedule the data files are compiled from");
-  c->add_option("--report", o->reportFile, "Also write the report to this file");
+                "Minutes an aircraft stands at least between two flights, 10 to 600 (default 30)")
+      ->type_name("MINUTES");
+  c->add_option("--runway", o->runways, "Runway end an airport's traffic uses (repeatable)")
+      ->type_name("ICAO=END");
+  c->add_option("--schedule", o->schedule, "Also write the text schedule the data files are compiled from")
+      ->type_name("FILE");
+  c->add_option("--report", o->reportFile, "Also write the report to this file")->type_name("FILE");
   c->add_option("--write-model-map", o->writeModelMap,
-                "Write the model map used: a rule for every type, airline and livery imported, to edit");
+                "Write the model map used: a rule for every type, airline and livery imported, to edit")
+      ->type_name("FILE");
   bgl_cli::AddWindowGridOption(c, &o->windowGrid);
   c->add_flag("--dry-run", o->dryRun, "Import and report, but write no data files");
   c->add_flag("-q,--quiet", o->quiet, "Print nothing on success");
