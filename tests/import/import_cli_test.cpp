@@ -111,7 +111,7 @@ TEST_F(ImportCli, BrokenInputsFailAndLeaveTheFilesThereAsTheyWere) {
       {"--fgdata " + dir_ + "/fg/Airports", 1, "--fgdata " + dir_ + "/fg/Airports has no AI/Traffic folder"},
       {"--fgdata " + dir_ + "/no-apt", 1,
        "--fgdata " + dir_ + "/no-apt has no Airports/apt.dat.gz nor Airports/apt.dat; give the airport file"},
-      {Fg() + " --airline XYZ", 1, "no flight could be imported"},
+      {Fg() + " --airline XYZ", 2, "--airline XYZ: no flight on Wednesday is of airline XYZ"},
       {Fg() + " --day someday", 2, "--day wants mon..sun"},
       {Fg() + " --near EAAA", 2, "--near wants ICAO:NM"},
       {Fg() + " --bbox 1,2,3", 2, "--bbox wants SOUTH,WEST,NORTH,EAST"},

@@ -133,13 +133,16 @@ TEST_F(ImportWorldTest, RegionAndAirlineFilters) {
   const ImportResult none = ImportWorld(other);
   EXPECT_EQ(none.report.askedFlights, 0u);
   EXPECT_TRUE(none.schedule.plans.empty());
+  EXPECT_NE(none.refused.find("--airline XYZ: no flight on Wednesday is of airline XYZ"), std::string::npos)
+      << none.refused;
 
   ImportOptions lost = Options(root_);
   lost.region.nearIcao = "EZZZ";
   lost.region.nearNm = 50;
   const ImportResult unknown = ImportWorld(lost);
+  // A command-line value naming an airport the airport file lacks: refused.
   EXPECT_FALSE(unknown.usable);
-  EXPECT_EQ(unknown.issues.Count("unknown-region-airport"), 1u);
+  EXPECT_NE(unknown.refused.find("--near EZZZ:50: no airport EZZZ in"), std::string::npos) << unknown.refused;
 }
 
 // A box whose west edge lies east of its east edge runs across 180 degrees:

@@ -12,6 +12,7 @@
 #include "motion/angles.h"
 #include "tools/bgl/path_segment.h"
 #include "tools/bgl_writer/bgl_writer.h"
+#include "tools/cli_help/nearest_names.h"
 
 using namespace wt;
 
@@ -27,6 +28,39 @@ bool PlainCode(const std::string& code) {
 }
 
 std::string LineText(const SourceLine& at) { return std::to_string(at.line); }
+
+// "unknown airport 'LOWX'" with the nearest codes the schedule defines, worked
+// out for the first few codes unknown only (a schedule naming thousands is
+// not slowed down; their errors name the code alone).
+class UnknownAirportText {
+ public:
+  explicit UnknownAirportText(const std::vector<Airport>& airports) {
+    codes_.reserve(airports.size());
+    for (const Airport& airport : airports) codes_.push_back(airport.icao);
+  }
+
+  std::string operator()(const std::string& code) {
+    std::string text = "unknown airport '" + code + "'";
+    auto it = hints_.find(code);
+    if (it == hints_.end()) {
+      if (hints_.size() >= kHintedCodes) return text;
+      it = hints_.emplace(code, Hint(code)).first;
+    }
+    return text + it->second;
+  }
+
+ private:
+  static constexpr std::size_t kHintedCodes = 20;
+
+  std::string Hint(const std::string& code) const {
+    const std::vector<std::string> nearest = cli_help::NearestNames(code, codes_);
+    if (!nearest.empty()) return "; the nearest the schedule defines: " + cli_help::JoinNames(nearest);
+    return "; none of the " + std::to_string(codes_.size()) + " airports the schedule defines is near it";
+  }
+
+  std::vector<std::string> codes_;
+  std::unordered_map<std::string, std::string> hints_;
+};
 
 void CheckAirports(const Schedule& schedule, std::vector<Error>* errors) {
   std::unordered_map<std::string, const Airport*> seen;
@@ -175,7 +209,8 @@ void CheckTrafficLength(const Schedule& schedule, std::vector<Error>* errors) {
   }
 }
 
-void CheckPlans(const Schedule& schedule, const AirportLookup& airports, std::vector<Error>* errors) {
+void CheckPlans(const Schedule& schedule, const AirportLookup& airports, UnknownAirportText& unknownAirport,
+                std::vector<Error>* errors) {
   CheckTrafficLength(schedule, errors);
   std::unordered_map<uint32_t, const Aircraft*> aircraft;
   for (const Aircraft& a : schedule.aircraft) aircraft.emplace(a.id, &a);
@@ -222,7 +257,7 @@ void CheckPlans(const Schedule& schedule, const AirportLookup& airports, std::ve
         errors->push_back(Error{leg.at, "flight level or flight number out of range"});
       }
       if (!to) {
-        errors->push_back(Error{leg.at, "unknown airport '" + leg.destination + "'"});
+        errors->push_back(Error{leg.at, unknownAirport(leg.destination)});
         legsKnown = false;
       } else if (from && *from == *to) {
         errors->push_back(Error{leg.at, "leg flies from " + previous.destination + " to itself"});
@@ -264,12 +299,13 @@ void CheckNodes(const Path& path, std::vector<Error>* errors) {
   }
 }
 
-void CheckPaths(const Schedule& schedule, const AirportLookup& airports, std::vector<Error>* errors) {
+void CheckPaths(const Schedule& schedule, const AirportLookup& airports, UnknownAirportText& unknownAirport,
+                std::vector<Error>* errors) {
   // The taxi path file so far, to find the path that makes it too long.
   uint64_t fileBytes = kFirstSectionOffset + kTaxiSectionHeaderBytes;
   bool tooLong = false;
   for (const Path& path : schedule.paths) {
-    if (!airports.Find(path.icao)) errors->push_back(Error{path.at, "unknown airport '" + path.icao + "'"});
+    if (!airports.Find(path.icao)) errors->push_back(Error{path.at, unknownAirport(path.icao)});
     if (path.nodes.empty()) errors->push_back(Error{path.at, "a path needs at least one node"});
     if (path.nodes.size() > kMaxNodesPerPath) {
       errors->push_back(Error{path.nodes[kMaxNodesPerPath].at, "more nodes than a path may have: at most " +
@@ -328,8 +364,9 @@ void ValidateSchedule(const Schedule& schedule, std::vector<Error>* errors) {
   const AirportLookup airports(schedule.airports);
   CheckAirports(schedule, errors);
   CheckAircraft(schedule, errors);
-  CheckPlans(schedule, airports, errors);
-  CheckPaths(schedule, airports, errors);
+  UnknownAirportText unknownAirport(schedule.airports);
+  CheckPlans(schedule, airports, unknownAirport, errors);
+  CheckPaths(schedule, airports, unknownAirport, errors);
   if (schedule.plans.empty()) {
     errors->push_back(
         Error{schedule.source, "the schedule has no plans: the data files would hold no traffic"});

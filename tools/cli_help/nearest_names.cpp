@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <utility>
 
 namespace cli_help {
 
@@ -31,16 +30,32 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
 
 std::vector<std::string> NearestNames(const std::string& wanted, const std::vector<std::string>& names,
                                       std::size_t limit) {
-  const std::size_t most = std::max<std::size_t>(1, wanted.size() / 2);
-  std::vector<std::pair<std::size_t, std::string>> near;
+  const std::size_t most = std::max<std::size_t>(1, wanted.size() / 3);
+  struct Near {
+    std::size_t distance;
+    std::size_t sharedStart;  // letters it begins with in common with the name wanted
+    std::string name;
+    bool operator<(const Near& other) const {
+      if (distance != other.distance) return distance < other.distance;
+      if (sharedStart != other.sharedStart) return sharedStart > other.sharedStart;
+      return name < other.name;
+    }
+  };
+  std::vector<Near> near;
   for (const std::string& name : names) {
     const std::size_t distance = EditDistance(wanted, name);
-    if (distance <= most) near.emplace_back(distance, name);
+    if (distance > most) continue;
+    std::size_t shared = 0;
+    while (shared < wanted.size() && shared < name.size() && Folded(wanted[shared]) == Folded(name[shared]))
+      ++shared;
+    near.push_back(Near{distance, shared, name});
   }
   std::sort(near.begin(), near.end());
-  near.erase(std::unique(near.begin(), near.end()), near.end());
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < near.size() && out.size() < limit; ++i) out.push_back(near[i].second);
+  for (const Near& n : near) {
+    if (out.size() == limit) break;
+    if (std::find(out.begin(), out.end(), n.name) == out.end()) out.push_back(n.name);
+  }
   return out;
 }
 

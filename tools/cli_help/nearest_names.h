@@ -9,9 +9,10 @@
 namespace cli_help {
 
 // Up to `limit` of `names` nearest to `wanted` by edit distance (letters
-// inserted, removed or changed; case ignored), the nearest first and
-// alphabetical among equals. Names differing in more than half their letters
-// are left out, so that nothing is suggested where nothing is near.
+// inserted, removed or changed; case ignored), the nearest first; among
+// equals those beginning as `wanted` does first, then alphabetical. Names
+// more than a third of its letters away (more than one for a code of up to
+// five) are left out, so that nothing is suggested where nothing is near.
 std::vector<std::string> NearestNames(const std::string& wanted, const std::vector<std::string>& names,
                                       std::size_t limit = 5);
 

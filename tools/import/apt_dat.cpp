@@ -196,6 +196,7 @@ class AptParser {
   void Bad(const std::string& what) { issues_->Add("apt-bad-row", at_, what + "; line skipped"); }
 
   void FinishAirport() {
+    if (keeping_) data_->codes.push_back(current_.icao);
     if (keeping_ && (!wanted_ || wanted_->count(current_.ident) || wanted_->count(current_.icao))) {
       data_->airports.push_back(std::move(current_));
     }

@@ -227,6 +227,10 @@ int RunImport(ImportCommandOptions options) {
       fs::create_directories(fs::path(*file).parent_path(), ec);
   }
   fgimport::ImportResult result = fgimport::ImportWorld(request);
+  if (!result.refused.empty()) {
+    std::cerr << "wendrel-bgl import: " << result.refused << "\n";
+    return 2;
+  }
   const std::string report = WithShiftLine(fgimport::FormatReport(result.report, result.issues), shiftLine);
   if (!options.reportFile.empty()) {
     std::ofstream out(options.reportFile);

@@ -17,6 +17,7 @@
 #include "tools/import/ground_net.h"
 #include "tools/import/hidden_legs.h"
 #include "tools/import/model_assignment.h"
+#include "tools/import/option_checks.h"
 #include "tools/import/stand_assignment.h"
 #include "tools/import/taxi_routes.h"
 
@@ -135,7 +136,8 @@ class WorldImport {
   void Run() {
     report_.weekday = options_.day.weekday;
     report_.timeShiftSeconds = options_.day.timeShiftSeconds;
-    if (!ReadTraffic() || !ReadAirports() || !SetUpRegion()) return;
+    if (!ReadTraffic() || !CheckAirlinesAsked() || !ReadAirports() || !CheckAirportsNamed() || !SetUpRegion())
+      return;
     SelectPlaceable();
     BuildDays();
     Stage("laying out stands and taxi paths");
@@ -182,6 +184,34 @@ class WorldImport {
     return true;
   }
 
+  // --- the command line's names, against what was read ------------------------
+
+  bool Refuse(const std::string& message) {
+    result_.refused = message;
+    return false;
+  }
+
+  bool CheckAirlinesAsked() {
+    std::set<std::string> ofTheDay;
+    for (const DayFlight& f : day_.flights) ofTheDay.insert(AirlineOf(f));
+    const std::string problem = CheckAirlines(options_.airlines, ofTheDay, WeekdayName(options_.day.weekday));
+    return problem.empty() || Refuse(problem);
+  }
+
+  bool CheckAirportsNamed() {
+    const RegionFilter& region = options_.region;
+    std::string problem;
+    if (!region.nearIcao.empty()) {
+      problem = CheckAirportCode("--near", region.nearIcao + ":" + fmt::format("{}", region.nearNm),
+                                 region.nearIcao, apt_, options_.aptDat);
+    }
+    for (auto it = region.airports.begin(); problem.empty() && it != region.airports.end(); ++it) {
+      problem = CheckAirportCode("--airports", *it, *it, apt_, options_.aptDat);
+    }
+    if (problem.empty()) problem = CheckRunways(options_.runways, aptByCode_, apt_, options_.aptDat);
+    return problem.empty() || Refuse(problem);
+  }
+
   // The airline of a flight: that of its pool's aircraft, else the traffic file's name.
   std::string AirlineOf(const DayFlight& f) const {
     auto pool = pools_.find(f.pool);
@@ -197,6 +227,7 @@ class WorldImport {
     }
     for (const std::string& code : options_.region.airports) wanted.insert(code);
     if (!options_.region.nearIcao.empty()) wanted.insert(options_.region.nearIcao);
+    for (const auto& [code, end] : options_.runways) wanted.insert(code);
     Stage("reading the airport file for " + std::to_string(wanted.size()) + " airports");
     apt_ = ReadAptDat(options_.aptDat, &wanted, &issues_);
     if (apt_.version == 0) return false;

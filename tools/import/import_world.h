@@ -103,8 +103,12 @@ struct ImportResult {
   schedule::Schedule schedule;
   ImportReport report;
   IssueLog issues{5};
-  bool usable = false;  // false: inputs could not be read at all (see issues)
+  bool usable = false;  // false: inputs could not be read at all (see issues), or `refused`
   std::string failure;  // when an input could not be used at all: why, naming the file (and line)
+  // A value of the command line naming what the input does not have (an
+  // airline, an airport, a runway end): the message, option first; nothing
+  // was imported.
+  std::string refused;
 };
 
 ImportResult ImportWorld(const ImportOptions& options);
