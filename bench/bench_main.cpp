@@ -20,6 +20,7 @@
 #include "bench/tool_bench.h"
 #include "bench/traffic_bench.h"
 #include "bench/worlds.h"
+#include "tools/cli_help/plain_help.h"
 
 namespace fs = std::filesystem;
 
@@ -62,14 +63,21 @@ int main(int argc, char** argv) {
       "wendrel-bench: load, memory, rebuild, frame, compile, wendrel-sim and real-hub figures, each against "
       "its\n"
       "reference, interleaved, medians; a table on standard output and the same as JSON."};
+  cli_help::UsePlainHelp(app);
   app.add_option("--worlds", worldsDir,
-                 "Folder of the worlds scripts/bench.sh writes (default: " + worldsDir + ")");
-  app.add_option("--json", json, "Where the results go as JSON (default: " + json + ")");
-  app.add_option("--only", only, "Groups to measure, comma-separated (default: all: " + only + ")");
-  app.add_option("--rounds", rounds, "Rounds of every measurement (default 5)")->check(CLI::Range(1, 1000));
-  app.add_option("--compile-rounds", compileRounds, "Rounds of each compile (default 3)")
+                 "Folder of the worlds scripts/bench.sh writes (default: " + worldsDir + ")")
+      ->type_name("DIR");
+  app.add_option("--json", json, "Where the results go as JSON (default: " + json + ")")->type_name("FILE");
+  app.add_option("--only", only, "Groups to measure, comma-separated (default: all: " + only + ")")
+      ->type_name("GROUPS");
+  app.add_option("--rounds", rounds, "Rounds of every measurement, 1 to 1000 (default 5)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000));
+  app.add_option("--compile-rounds", compileRounds, "Rounds of each compile, 1 to 100 (default 3)")
+      ->type_name("N")
       ->check(CLI::Range(1, 100));
-  app.add_option("--frames", frames, "Frames of the per-frame update measured (default 600)")
+  app.add_option("--frames", frames, "Frames of the per-frame update measured, 1 to 86400 (default 600)")
+      ->type_name("N")
       ->check(CLI::Range(1, 86400));
   app.add_option("--real-world", realWorld,
                  "Data set of FlightGear's whole world the hubs group measures (default: " + realWorld + ")");
@@ -77,10 +85,13 @@ int main(int argc, char** argv) {
                  "Only write, for a day at each hub of --real-world, when each aircraft came into view, to "
                  "FOLDER/ICAO.csv");
   app.add_option("--baseline", baseline,
-                 "Another build folder whose wendrel-sim the sim figures are compared with");
-  app.add_option("--windows", windows, "A Windows build folder: its DLL is measured under Wine");
+                 "Another build folder whose wendrel-sim the sim figures are compared with")
+      ->type_name("DIR");
+  app.add_option("--windows", windows, "A Windows build folder: its DLL is measured under Wine")
+      ->type_name("DIR");
   app.add_option("--wine-prefix", winePrefix,
-                 "WINEPREFIX for the Windows measurements (default: " + winePrefix + ")");
+                 "WINEPREFIX for the Windows measurements (default: " + winePrefix + ")")
+      ->type_name("DIR");
   CLI11_PARSE(app, argc, argv);
 
   const std::set<std::string> groups = Groups(only);

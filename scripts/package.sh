@@ -19,6 +19,7 @@ build_tree windows
 
 packages="$windows/packages"
 rm -rf "$packages"
+echo "== packaging the release zip and the source package (cpack)"
 (cd "$windows" && cpack --config CPackConfig.cmake >/dev/null && cpack --config CPackSourceConfig.cmake >/dev/null)
 
 if git -C "$top" rev-parse --git-dir >/dev/null 2>&1 && [ -n "$(git -C "$top" status --porcelain --untracked-files=no)" ]; then

@@ -1,9 +1,10 @@
 # The last step of installing the release into OUT (cmake -P, from the
 # install rules of package.cmake): the Windows quick start as README.html, the
 # docs as HTML pages (the developers' in a folder of their own), the
-# example schedule beside its compiled world, the licence of the libraries
-# built in, SHA256SUMS.txt over every file. Every text file of the release has
-# Windows line ends.
+# changelog as CHANGELOG.html, the licence as LICENSE.txt, the example
+# schedule beside its compiled world, the licence of the libraries built in,
+# SHA256SUMS.txt over every file. Every text file of the release has Windows
+# line ends.
 #   cmake -DCMARK=cmark-gfm -DSOURCE=DIR -DVERSION=X.Y.Z -DOUT=DIR
 #         -DEXPAT_LICENSE=FILE -P finish_release.cmake
 
@@ -45,6 +46,7 @@ function(render_page markdown page root)
   else()
     string(REGEX REPLACE "href=\"(${developer_names})\\.html" "href=\"developers/\\1.html" BODY "${BODY}")
   endif()
+  string(REPLACE "href=\"LICENSE\"" "href=\"LICENSE.txt\"" BODY "${BODY}")
   file(STRINGS "${markdown}" first LIMIT_COUNT 1)
   string(REGEX REPLACE "^#+ *" "" title "${first}")
   escape_html(title "${title}")
@@ -60,6 +62,10 @@ endfunction()
 # The front page for a Windows user; its links name the files as the release
 # holds them (docs/install.html, example/alpine_hub.txt).
 render_page("${SOURCE}/docs/windows-quick-start.md" "${OUT}/README.html" "")
+render_page("${SOURCE}/CHANGELOG.md" "${OUT}/CHANGELOG.html" "")
+# The licence as text, to open in Notepad.
+file(READ "${SOURCE}/LICENSE" licence)
+write_windows_text("${OUT}/LICENSE.txt" "${licence}")
 # The users' pages in docs\, the developers' in a folder of their own.
 file(GLOB docs "${SOURCE}/docs/*.md")
 foreach(doc IN LISTS docs)

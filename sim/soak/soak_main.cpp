@@ -29,6 +29,7 @@
 #include "plugin/traffic_manager.h"
 #include "sim/cli/run_values.h"
 #include "sim/host/sim_host.h"
+#include "tools/cli_help/plain_help.h"
 
 using namespace wt;
 
@@ -256,12 +257,18 @@ int Main(int argc, char** argv) {
       "wendrel-soak: simulated days of the plug-in's traffic over the simulated host, checked frame by "
       "frame; exits 1 on any fault."};
   app.name("wendrel-soak");
+  cli_help::UsePlainHelp(app);
   Options o;
-  app.add_option("--root", o.root, "Folder holding database/traffic.bgl and taxipark.bgl")->required();
-  app.add_option("--days", o.days, "Simulated days to run (default 7)")->check(CLI::Range(1, 365));
+  app.add_option("--root", o.root, "Folder holding database/traffic.bgl and taxipark.bgl")
+      ->type_name("DIR")
+      ->required();
+  app.add_option("--days", o.days, "Simulated days to run, 1 to 365 (default 7)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 365));
   app.add_option("--fail-create", o.failCreate, "Share (0..1) of object creations that fail (default 0.05)")
+      ->type_name("SHARE")
       ->check(CLI::Range(0.0, 1.0));
-  app.add_option("--seed", o.seed, "Seed of the creation failures (default 1)");
+  app.add_option("--seed", o.seed, "Seed of the creation failures (default 1)")->type_name("N");
   app.footer(
       "Each day: 3 h standing at the hub in 30 s steps, 15 min in 0.05 s steps, then 1 s and 5 s; the "
       "clock set back, then on; a flight over the North Pole, down the far side, across 180 degrees both "

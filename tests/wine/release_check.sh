@@ -233,7 +233,9 @@ $(head -5 bad.out bad.err)"
     unzip -q "$zip" -d "$work/with space"
     top="$work/with space/$name"
 
-    expected="README.html
+    expected="CHANGELOG.html
+LICENSE.txt
+README.html
 SHA256SUMS.txt
 docs/developers/architecture.html
 docs/developers/benchmark.html
@@ -258,7 +260,7 @@ $listed
 expected
 $expected"
     (cd "$top" && sha256sum --quiet -c SHA256SUMS.txt) || fail "SHA256SUMS.txt does not match the files"
-    for text in "$top"/README.html "$top"/SHA256SUMS.txt "$top"/docs/*.html "$top"/docs/developers/*.html "$top"/example/*.txt \
+    for text in "$top"/README.html "$top"/CHANGELOG.html "$top"/LICENSE.txt "$top"/SHA256SUMS.txt "$top"/docs/*.html "$top"/docs/developers/*.html "$top"/example/*.txt \
       "$top"/licenses/*.txt; do
       crlf_only "$text"
     done
@@ -270,7 +272,8 @@ $expected"
     grep -qF 'wendrel-sim --root C:\wendrel-traffic\EHAM --at EHAM' "$top/README.html" ||
       fail "README.html does not show how to see the traffic without the simulator"
     if grep -qi 'apt-get\|scripts/' "$top/README.html"; then fail "README.html speaks of the Linux build"; fi
-    for page in "$top"/README.html "$top"/docs/*.html "$top"/docs/developers/*.html; do
+    grep -q 'MIT License' "$top/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
+    for page in "$top"/README.html "$top"/CHANGELOG.html "$top"/docs/*.html "$top"/docs/developers/*.html; do
       links=0
       while read -r link; do
         case "$link" in http:* | https:* | mailto:* | '#'*) continue ;; esac

@@ -18,6 +18,7 @@
 #include "tools/import/hidden_legs.h"
 #include "tools/import/model_assignment.h"
 #include "tools/import/option_checks.h"
+#include "tools/import/schedule_writer.h"
 #include "tools/import/stand_assignment.h"
 #include "tools/import/taxi_routes.h"
 
@@ -149,6 +150,7 @@ class WorldImport {
     for (Placed& p : placed_) result_.schedule.plans.push_back(WritePlan(p));
     models_.Finish();
     WritePaths();
+    RoundAirportCoordinates(&result_.schedule);
     Summarize();
     result_.usable = true;
   }

@@ -32,7 +32,20 @@ std::string Exact(double value) {
 
 std::string Degrees(double value) { return Exact(value); }
 
+// The double nearest to a whole number of steps, which prints as that
+// decimal (correctly rounded division of a whole number).
+double Rounded(double degrees) {
+  return std::round(degrees * kCoordinateStepsPerDegree) / kCoordinateStepsPerDegree;
+}
+
 }  // namespace
+
+void RoundAirportCoordinates(schedule::Schedule* s) {
+  for (schedule::Airport& a : s->airports) {
+    a.latitudeDeg = Rounded(a.latitudeDeg);
+    a.longitudeDeg = Rounded(a.longitudeDeg);
+  }
+}
 
 void WriteScheduleText(const schedule::Schedule& s, std::ostream& out) {
   out << "# Written by wendrel-bgl import. Compile with: wendrel-bgl compile THIS_FILE -o ROOT\n\n";
