@@ -28,6 +28,7 @@ CLI::Option* AddWindowGridOption(CLI::App* command, uint32_t* seconds) {
                    "Seconds of the grid every cell window ends on, so that windows around the user end "
                    "together and force one rebuild (0: no grid; default " +
                        std::to_string(schedule::kDefaultWindowGridSeconds) + ")")
+      ->type_name("SECONDS")
       ->check(CLI::Range(0u, schedule::kWindowGridDivides))
       ->check(divisor);
 }
