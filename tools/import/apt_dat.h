@@ -87,7 +87,7 @@ struct AptData {
   std::size_t airportsInFile = 0;
   std::vector<AptAirport> airports;          // in file order
   std::map<std::string, SourceRef> leftOut;  // wanted airports whose header could not be used
-  std::vector<std::string> codes;            // every airport's code, kept or not (to suggest one for a wrong one)
+  std::vector<std::string> codes;            // every airport's code, kept or not (for suggestions)
   bool complete = false;                     // the file ended with its "99" line
 };
 
