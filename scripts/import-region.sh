@@ -178,7 +178,7 @@ awk -v near="$near" -v listed=25 -v icao="$icao" -v whole="$summary" '
     if (!table) return
     table = 0
     if (shown == 0) printf "  (no aircraft within %s nm of %s", near, icao
-    else printf "  (above: the aircraft within %s nm of %s, %d of them shown", near, icao, shown + more
+    else printf "  (above: the first %d of the %d aircraft within %s nm of %s", shown, shown + more, near, icao
     printf "; %d farther away; the whole table: %s)\n", farther, whole
   }
   /^ +# +tail +model/ { print; table = 1; next }
