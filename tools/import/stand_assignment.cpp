@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <map>
 #include <numeric>
+#include <queue>
+#include <tuple>
+#include <utility>
 
 #include "tools/import/day_flights.h"
 
@@ -64,6 +71,241 @@ bool StandFits(const Stand& stand, const StandNeed& need) {
   return true;
 }
 
+namespace {
+
+// Until which moment a free stand may be held, for a stand that nobody holds
+// over midnight, and for one that is not free now.
+constexpr int64_t kOpenEnded = std::numeric_limits<int64_t>::max();
+constexpr int64_t kNotFree = -1;
+
+// The largest value of each range of places, so that the lowest place whose
+// value reaches a bound is found by one walk down. Grows as places are added.
+class LowestReaching {
+ public:
+  void Set(std::size_t place, int64_t value) {
+    while (place >= width_) Widen();
+    std::size_t i = place + width_;
+    node_[i] = value;
+    for (i /= 2; i > 0; i /= 2) node_[i] = std::max(node_[2 * i], node_[2 * i + 1]);
+  }
+  // The lowest place whose value is at least `bound`, or -1.
+  int Find(int64_t bound) const {
+    if (node_[1] < bound) return -1;
+    std::size_t i = 1;
+    while (i < width_) i = node_[2 * i] >= bound ? 2 * i : 2 * i + 1;
+    return static_cast<int>(i - width_);
+  }
+
+ private:
+  void Widen() {
+    std::vector<int64_t> wider(4 * width_, kNotFree);
+    std::copy(node_.begin() + static_cast<std::ptrdiff_t>(width_), node_.end(),
+              wider.begin() + static_cast<std::ptrdiff_t>(2 * width_));
+    width_ *= 2;
+    node_ = std::move(wider);
+    for (std::size_t i = width_ - 1; i > 0; --i) node_[i] = std::max(node_[2 * i], node_[2 * i + 1]);
+  }
+  std::size_t width_ = 1;
+  std::vector<int64_t> node_ = std::vector<int64_t>(2, kNotFree);
+};
+
+// Stands alike in everything that decides whether an aircraft fits and how
+// well: every visit prefers the same of them, the lowest that is free.
+struct StandKind {
+  std::vector<int> stands;     // by index
+  std::size_t firstIdle = 0;   // where to look for the lowest stand nobody has held yet
+  LowestReaching free;         // by place in `stands`: until when it may be held, or kNotFree
+  LowestReaching freeToTouch;  // the same for those touched this very second: free only to a visit as short
+};
+
+// What one stand holds, as far as the visits still to come can tell.
+struct StandHold {
+  int kind = 0;
+  std::size_t place = 0;               // in its kind's stands
+  bool idle = true;                    // nobody holds it at any moment
+  bool wholeDay = false;               // held all day: free to nobody
+  int64_t overnightFrom = kOpenEnded;  // held from then to midnight
+  int64_t overnightUntil = 0;          // and from midnight until then
+};
+
+// A radius by its bits, so that equal keys always mean the same number.
+uint64_t Bits(double value) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+using KindKey = std::tuple<std::string, std::string, uint64_t, bool, std::string>;
+using NeedKey = std::tuple<uint64_t, bool, std::string, std::string, std::string>;
+
+KindKey KeyOf(const Stand& s) { return {s.airlines, s.type, Bits(s.radiusMetres), s.generated, s.classes}; }
+
+NeedKey KeyOf(const StandNeed& n) {
+  return {Bits(n.radiusMetres), n.heavy, n.engine, n.flightType, n.airline};
+}
+
+// Whether a kind of stand fits a kind of aircraft, and how well.
+struct KindFit {
+  bool fits = false;
+  double score = 0;
+};
+
+// The airport's stands by kind, and which of them are free as the day's
+// visits come in: first those over midnight, then the rest by arrival.
+class StandBook {
+ public:
+  explicit StandBook(AirportGround* ground) : ground_(ground) {
+    for (std::size_t s = 0; s < ground->stands.size(); ++s) Enter(static_cast<int>(s));
+  }
+
+  // The free stand that fits best, or -1: of each kind that fits, its lowest
+  // free stand, taken by index as a look along all stands would meet them, a
+  // lower score replacing the one held so far.
+  int Best(const Visit& visit, bool overnight, int64_t arrival) {
+    const int64_t length = visit.until - visit.from;
+    const std::vector<KindFit>& fits = FitsOf(visit.need);
+    candidates_.clear();
+    for (std::size_t k = 0; k < kinds_.size(); ++k) {
+      if (!fits[k].fits) continue;
+      const int stand = overnight || length >= kDaySeconds ? LowestIdle(k) : LowestFree(k, arrival, length);
+      if (stand >= 0) candidates_.push_back({stand, fits[k].score});
+    }
+    std::sort(candidates_.begin(), candidates_.end());
+    int best = -1;
+    double bestScore = 0;
+    for (const auto& [stand, score] : candidates_) {
+      if (best < 0 || score < bestScore) {
+        best = stand;
+        bestScore = score;
+      }
+    }
+    return best;
+  }
+
+  // A new stand (laid out by the caller) into its kind.
+  void Enter(int stand) {
+    const Stand& data = ground_->stands[static_cast<std::size_t>(stand)];
+    const auto [found, added] = kindOf_.emplace(KeyOf(data), kinds_.size());
+    const std::size_t k = found->second;
+    if (added) kinds_.emplace_back();
+    StandHold hold;
+    hold.kind = static_cast<int>(k);
+    hold.place = kinds_[k].stands.size();
+    kinds_[k].stands.push_back(stand);
+    kinds_[k].free.Set(hold.place, kOpenEnded);
+    holds_.push_back(hold);
+  }
+
+  // A visit over midnight takes the stand: the day's other visits see it then.
+  void HoldOvernight(int stand, int64_t arrival, int64_t length) {
+    StandHold& hold = Take(stand);
+    if (length >= kDaySeconds) {
+      hold.wholeDay = true;
+      KindOf(hold).free.Set(hold.place, kNotFree);
+      return;
+    }
+    hold.overnightFrom = arrival;
+    hold.overnightUntil = arrival + length - kDaySeconds;
+    KindOf(hold).free.Set(hold.place, kNotFree);
+    Release(stand, hold.overnightUntil);
+  }
+
+  // A visit within the day takes the stand.
+  void Hold(int stand, int64_t arrival, int64_t length) {
+    StandHold& hold = Take(stand);
+    StandKind& kind = KindOf(hold);
+    kind.free.Set(hold.place, kNotFree);
+    if (length >= kDaySeconds) {
+      hold.wholeDay = true;
+    } else if (length > 0) {
+      Release(stand, arrival + length);
+    } else {
+      // Touched and left at once: it stays free to other visits as short, and
+      // to all from the next second on.
+      kind.freeToTouch.Set(hold.place, hold.overnightFrom);
+      touched_.push_back(stand);
+    }
+  }
+
+  // The clock moves on to `arrival`: stands left by then are free again.
+  void MoveTo(int64_t arrival) {
+    if (arrival != touchedAt_) {
+      for (int stand : touched_) MakeFree(stand);
+      touched_.clear();
+      touchedAt_ = arrival;
+    }
+    while (!released_.empty() && released_.top().first <= arrival) {
+      MakeFree(released_.top().second);
+      released_.pop();
+    }
+  }
+
+ private:
+  StandKind& KindOf(const StandHold& hold) { return kinds_[static_cast<std::size_t>(hold.kind)]; }
+
+  StandHold& Take(int stand) {
+    StandHold& hold = holds_[static_cast<std::size_t>(stand)];
+    hold.idle = false;
+    return hold;
+  }
+
+  void Release(int stand, int64_t at) { released_.push({at, stand}); }
+
+  void MakeFree(int stand) {
+    StandHold& hold = holds_[static_cast<std::size_t>(stand)];
+    StandKind& kind = KindOf(hold);
+    kind.freeToTouch.Set(hold.place, kNotFree);
+    if (!hold.wholeDay) kind.free.Set(hold.place, hold.overnightFrom);
+  }
+
+  int LowestIdle(std::size_t k) {
+    StandKind& kind = kinds_[k];
+    while (kind.firstIdle < kind.stands.size() &&
+           !holds_[static_cast<std::size_t>(kind.stands[kind.firstIdle])].idle) {
+      ++kind.firstIdle;
+    }
+    return kind.firstIdle < kind.stands.size() ? kind.stands[kind.firstIdle] : -1;
+  }
+
+  // Free from `arrival` for `length`: left by everyone before, and not wanted
+  // again overnight before the visit ends (a visit of no length still needs its second).
+  int LowestFree(std::size_t k, int64_t arrival, int64_t length) {
+    const StandKind& kind = kinds_[k];
+    const int64_t needUntil = arrival + std::max<int64_t>(length, 1);
+    int place = kind.free.Find(needUntil);
+    if (length <= 0) {
+      const int touched = kind.freeToTouch.Find(needUntil);
+      if (touched >= 0 && (place < 0 || touched < place)) place = touched;
+    }
+    return place < 0 ? -1 : kind.stands[static_cast<std::size_t>(place)];
+  }
+
+  const std::vector<KindFit>& FitsOf(const StandNeed& need) {
+    const auto [found, added] = needOf_.emplace(KeyOf(need), fits_.size());
+    if (added) fits_.emplace_back();
+    std::vector<KindFit>& fits = fits_[found->second];
+    while (fits.size() < kinds_.size()) {
+      const Stand& stand = ground_->stands[static_cast<std::size_t>(kinds_[fits.size()].stands[0])];
+      fits.push_back({StandFits(stand, need), Score(stand, need)});
+    }
+    return fits;
+  }
+
+  AirportGround* ground_;
+  std::vector<StandKind> kinds_;
+  std::map<KindKey, std::size_t> kindOf_;
+  std::vector<StandHold> holds_;            // by stand
+  std::map<NeedKey, std::size_t> needOf_;   // the kinds of aircraft seen so far
+  std::vector<std::vector<KindFit>> fits_;  // by kind of aircraft, then kind of stand
+  std::vector<std::pair<int, double>> candidates_;
+  std::priority_queue<std::pair<int64_t, int>, std::vector<std::pair<int64_t, int>>, std::greater<>>
+      released_;
+  std::vector<int> touched_;
+  int64_t touchedAt_ = -1;
+};
+
+}  // namespace
+
 StandResult AssignStands(AirportGround* ground, const std::vector<Visit>& visits) {
   StandResult result;
   result.standOfVisit.assign(visits.size(), -1);
@@ -76,29 +318,22 @@ StandResult AssignStands(AirportGround* ground, const std::vector<Visit>& visits
     if (wa != wb) return wa;
     return Mod(visits[a].from) < Mod(visits[b].from);
   });
-  std::vector<std::vector<std::size_t>> held(ground->stands.size());
+  StandBook book(ground);
   for (std::size_t v : order) {
     const Visit& visit = visits[v];
-    int best = -1;
-    double bestScore = 0;
-    for (std::size_t s = 0; s < ground->stands.size(); ++s) {
-      const Stand& stand = ground->stands[s];
-      if (!StandFits(stand, visit.need)) continue;
-      const bool free = std::none_of(held[s].begin(), held[s].end(),
-                                     [&](std::size_t other) { return VisitsOverlap(visits[other], visit); });
-      if (!free) continue;
-      const double score = Score(stand, visit.need);
-      if (best < 0 || score < bestScore) {
-        best = static_cast<int>(s);
-        bestScore = score;
-      }
-    }
+    const bool overnight = acrossMidnight(visit);
+    const int64_t arrival = Mod(visit.from), length = visit.until - visit.from;
+    if (!overnight) book.MoveTo(arrival);
+    int best = book.Best(visit, overnight, arrival);
     if (best < 0) {
       best = ground->AddGeneratedStand(visit.need.radiusMetres);
-      held.emplace_back();
+      book.Enter(best);
       ++result.generated;
     }
-    held[static_cast<std::size_t>(best)].push_back(v);
+    if (overnight)
+      book.HoldOvernight(best, arrival, length);
+    else
+      book.Hold(best, arrival, length);
     result.standOfVisit[v] = best;
   }
   // The most visits on the ground at once: sweep the day's starts and ends.
