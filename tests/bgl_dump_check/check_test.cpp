@@ -221,6 +221,55 @@ TEST_F(DataSetFolder, OverlappingWindowsAreFoundInEveryPairOfCellsOneBlockHolds)
   }
 }
 
+// The findings of cell entries come in the order of the entries in the file,
+// with a cell's second schedule where it lies, and overlapping windows in the
+// order of each plan's first entry, whatever the order of the plans.
+TEST_F(DataSetFolder, CellEntryFindingsComeInFileOrderAcrossPlans) {
+  const auto at = [](uint32_t hours, uint32_t minutes) {
+    return bgl::PackScheduleTime(hours * 3600 + minutes * 60, 6);
+  };
+  bgl::TrafficFile traffic = fixtures::CleanTraffic();
+  bgl::FlightPlan second = traffic.flightPlans[0];
+  second.planId = 2;
+  second.tailNumber = "D-AIRB";
+  traffic.flightPlans.push_back(second);
+  const uint16_t column = fixtures::kCleanColumn;
+  const uint16_t row = fixtures::kCleanRow;
+  const auto far = static_cast<uint16_t>(column + 10);
+  // A window start on a departure selects no leg.
+  traffic.cellSchedules = {{column,
+                            row,
+                            {{2, at(6, 0), at(10, 0)},
+                             {99, at(6, 30), at(10, 0)},
+                             {1, at(6, 30), at(7, 0)},
+                             {1, at(6, 40), at(6, 50)}},
+                            std::nullopt},
+                           {column, row, {{1, at(6, 30), at(7, 0)}}, std::nullopt},
+                           {far,
+                            row,
+                            {{98, at(6, 30), at(7, 0)},
+                             {1, at(6, 0), at(10, 0)},
+                             {2, at(6, 30), at(7, 0)},
+                             {2, at(6, 40), at(7, 10)}},
+                            std::nullopt}};
+  std::vector<std::string> found;
+  for (const Finding& f : Check(traffic, fixtures::CleanTaxi())) {
+    if (f.code == "missing-plan" || f.code == "no-leg" || f.code == "duplicate-cell" ||
+        f.code == "overlapping-windows") {
+      found.push_back(f.code + ": " + f.record);
+    }
+  }
+  const std::string near = "cell 191,54";
+  const std::string away = "cell 201,54";
+  const std::vector<std::string> expected = {
+      "no-leg: " + near + " entry 0 (plan 2 \"D-AIRB\")", "missing-plan: " + near + " entry 1",
+      "duplicate-cell: " + near + " (schedule 2)",        "missing-plan: " + away + " entry 0",
+      "no-leg: " + away + " entry 1 (plan 1 \"D-AIRA\")", "overlapping-windows: flight plan 2 \"D-AIRB\"",
+      "overlapping-windows: flight plan 1 \"D-AIRA\"",
+  };
+  EXPECT_EQ(found, expected);
+}
+
 // The entries a rebuild fills in one frame are those of the nine cells around
 // the user: a crowded block is found at a cell whose neighbour lies beside,
 // above or across a corner from it, and not two cells away.

@@ -9,9 +9,11 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <set>
 #include <span>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "data/airport_index.h"
 #include "data/byte_cursor.h"
@@ -101,6 +103,34 @@ class CheckProgress {
   int last_ = -1;
   int width_ = 0;
   const char* lastWhat_ = nullptr;
+};
+
+// A cell entry of a first cell schedule, with where it lies: its position
+// among all the entries of the first schedules in file order, its schedule
+// (an index into the first schedules) and its index there.
+struct EntryRef {
+  CellEntry entry{};
+  uint32_t position = 0;
+  uint32_t cell = 0;
+  uint32_t index = 0;
+};
+
+enum class EntryProblem : uint8_t { kMissingPlan, kNoLeg };
+
+// A finding of one cell entry, kept until the findings before it are out.
+struct EntryNote {
+  EntryRef ref;
+  EntryProblem problem = EntryProblem::kMissingPlan;
+  char tail[8] = {};  // the plan's tail number, for kNoLeg
+};
+
+// A plan's overlapping windows: its first pair and how many pairs there are.
+struct OverlapNote {
+  uint32_t position = 0;  // the plan's first entry
+  const FlightPlan* plan = nullptr;
+  HeldSpan first;
+  HeldSpan second;
+  std::size_t pairs = 0;
 };
 
 class Checker {
@@ -465,29 +495,198 @@ class Checker {
 
   // --- cell schedules -------------------------------------------------------
 
+  // The entries are checked plan by plan, so that a plan's record and legs
+  // are read once for all of its entries, however far apart those lie in the
+  // file; the findings still go out in file order.
   void CheckCells() {
-    PlaceHeldSpans();
-    std::map<std::pair<uint16_t, uint16_t>, int> seen;
-    const std::size_t total = data_.cellSchedules.size();
-    std::size_t done = 0;
+    CheckEntriesByPlan();
+    ReportCells();
+    ReportOverlaps();
+    CheckScheduling();
+    CheckCrowding();
+  }
+
+  // The first schedule of each cell, in file order.
+  void CollectCells() {
+    std::set<std::pair<uint16_t, uint16_t>> seen;
     for (const CellSchedule& schedule : data_.cellSchedules) {
-      const CellSchedule* cell = &schedule;
-      if ((++done & 63) == 0) progress_.Show("cell schedules", done, total);
-      const int earlier = seen[{cell->cellColumn, cell->cellRow}]++;
+      if (!seen.emplace(schedule.cellColumn, schedule.cellRow).second) continue;
+      cells_.push_back(&schedule);
+      cellOf_.push_back(SpanCell{schedule.cellColumn, schedule.cellRow});
+    }
+  }
+
+  // Calls visit(ref) for every entry of the first schedules, in file order.
+  template <typename Visit>
+  void ForEachEntry(Visit&& visit) const {
+    uint32_t position = 0;
+    for (std::size_t cell = 0; cell < cells_.size(); ++cell) {
+      const std::span<const CellEntry> entries = cells_[cell]->Entries();
+      for (std::size_t index = 0; index < entries.size(); ++index) {
+        visit(
+            EntryRef{entries[index], position++, static_cast<uint32_t>(cell), static_cast<uint32_t>(index)});
+      }
+    }
+  }
+
+  // The entries grouped by the flight plan record their id finds (a
+  // counting sort by record number; entries of ids no record has come last),
+  // in file order within a group. runs gets where each group starts, one
+  // group per record and one for the ids no record has, then the end.
+  std::vector<EntryRef> EntriesByPlan(std::vector<std::size_t>& runs) const {
+    const std::size_t plans = data_.flightPlans.size();
+    std::vector<uint32_t> group;
+    std::size_t entries = 0;
+    for (const CellSchedule* cell : cells_) entries += cell->Entries().size();
+    group.reserve(entries);
+    runs.assign(plans + 2, 0);
+    ForEachEntry([&](const EntryRef& ref) {
+      const FlightPlan* plan = PlanHead(ref.entry.planId);
+      const std::size_t record =
+          plan != nullptr ? static_cast<std::size_t>(plan - data_.flightPlans.data()) : plans;
+      group.push_back(static_cast<uint32_t>(record));
+      ++runs[group.back() + 1];
+    });
+    for (std::size_t g = 1; g < runs.size(); ++g) runs[g] += runs[g - 1];
+    std::vector<EntryRef> refs(group.size());
+    std::vector<std::size_t> next(runs.begin(), runs.end() - 1);
+    ForEachEntry([&](const EntryRef& ref) { refs[next[group[ref.position]]++] = ref; });
+    return refs;
+  }
+
+  void CheckEntriesByPlan() {
+    CollectCells();
+    std::vector<std::size_t> runs;
+    const std::vector<EntryRef> refs = EntriesByPlan(runs);
+    const std::size_t plans = data_.flightPlans.size();
+    scheduled_.assign(plans, false);
+    std::vector<HeldSpan> spans;
+    for (std::size_t g = 0; g <= plans; ++g) {
+      if (runs[g] == runs[g + 1]) continue;
+      const std::span<const EntryRef> group(refs.data() + runs[g], runs[g + 1] - runs[g]);
+      CheckPlanEntries(g < plans ? &data_.flightPlans[g] : nullptr, group, spans);
+      progress_.Show("cell entries", runs[g + 1], refs.size());
+    }
+    std::sort(entryNotes_.begin(), entryNotes_.end(),
+              [](const EntryNote& a, const EntryNote& b) { return a.ref.position < b.ref.position; });
+    std::sort(overlapNotes_.begin(), overlapNotes_.end(),
+              [](const OverlapNote& a, const OverlapNote& b) { return a.position < b.position; });
+  }
+
+  // The entries whose id finds plan (null: ids that find none), in file
+  // order: each one's leg selection, then the overlaps of their windows.
+  void CheckPlanEntries(const FlightPlan* plan, std::span<const EntryRef> group,
+                        std::vector<HeldSpan>& spans) {
+    if (plan == nullptr) {
+      for (const EntryRef& ref : group) entryNotes_.push_back(EntryNote{ref, EntryProblem::kMissingPlan, {}});
+      return;
+    }
+    scheduled_[static_cast<std::size_t>(plan - data_.flightPlans.data())] = true;
+    spans.clear();
+    const uint32_t first = group.front().position;
+    for (const EntryRef& ref : group) SelectEntryLeg(*plan, ref, first, spans);
+    FindOverlaps(*plan, first, spans);
+  }
+
+  // first: the position of the plan's first entry.
+  void SelectEntryLeg(const FlightPlan& plan, const EntryRef& ref, uint32_t first,
+                      std::vector<HeldSpan>& spans) {
+    // A matching leg overwrites departTime with a time within the period,
+    // which never reaches this marker.
+    constexpr uint32_t kNoLeg = std::numeric_limits<uint32_t>::max();
+    TrafficSlot& slot = slot_;
+    slot.departTime = kNoLeg;
+    slot.periodHours = 0;
+    SelectLeg(&plan, ref.entry.WindowStart(), slot);
+    if (slot.periodHours == 0) return;
+    if (slot.departTime == kNoLeg) {
+      EntryNote note{ref, EntryProblem::kNoLeg, {}};
+      std::memcpy(note.tail, slot.tailNumber, sizeof note.tail);
+      entryNotes_.push_back(note);
+      return;
+    }
+    NoteHeldSeconds(ref, first, slot.periodHours * 3600u, spans);
+  }
+
+  // The seconds a slot of the entry is placed in (the placement pass's
+  // window test), as one or two stretches; none for an empty window.
+  // The stretches' plan is the position of the plan's first entry, which
+  // orders the plans as their first entries do.
+  static void NoteHeldSeconds(const EntryRef& ref, uint32_t plan, uint32_t period,
+                              std::vector<HeldSpan>& spans) {
+    const uint32_t ws = SlotWindowStart(ref.entry.WindowStart());
+    const uint32_t we = ref.entry.WindowEnd();
+    if (ws < we) {
+      spans.push_back(HeldSpan{plan, ws, we - 1, ref.cell, ref.index});
+    } else if (ws > we) {
+      spans.push_back(HeldSpan{plan, ws, period, ref.cell, ref.index});
+      spans.push_back(HeldSpan{plan, 0, we, ref.cell, ref.index});
+    }
+  }
+
+  // Two windows of one plan that hold the same second, in cells one user's
+  // 3 x 3 block can hold both of: a rebuild in that second places the plan
+  // twice. spans are in the order of the plan's entries.
+  void FindOverlaps(const FlightPlan& plan, uint32_t firstPosition, std::vector<HeldSpan>& spans) {
+    std::sort(spans.begin(), spans.end(),
+              [](const HeldSpan& a, const HeldSpan& b) { return a.from < b.from; });
+    const OverlapPairs found = FindOverlapPairs(spans, cellOf_);
+    if (found.count == 0) return;
+    overlapNotes_.push_back(
+        OverlapNote{firstPosition, &plan, spans[found.first], spans[found.second], found.count});
+  }
+
+  // The cell schedules in file order: second schedules of a cell, and the
+  // findings of each first schedule's entries.
+  void ReportCells() {
+    std::map<std::pair<uint16_t, uint16_t>, int> seen;
+    auto note = entryNotes_.cbegin();
+    std::size_t position = 0;
+    for (const CellSchedule& cell : data_.cellSchedules) {
+      const int earlier = seen[{cell.cellColumn, cell.cellRow}]++;
       if (earlier > 0) {
         Add("duplicate-cell", kTrafficName,
-            CellName(*cell) + " (schedule " + std::to_string(earlier + 1) + ")",
+            CellName(cell) + " (schedule " + std::to_string(earlier + 1) + ")",
             "an earlier cell schedule has the same cell",
             "only the first is used: the entries of this one never show");
         continue;
       }
-      ++cellOrdinal_;
-      int index = 0;
-      for (const CellEntry& entry : cell->Entries()) CheckEntry(*cell, entry, index++);
+      position += cell.Entries().size();
+      for (; note != entryNotes_.cend() && note->ref.position < position; ++note) ReportEntry(*note);
     }
-    CheckOverlaps();
-    CheckScheduling();
-    CheckCrowding();
+  }
+
+  void ReportEntry(const EntryNote& note) {
+    const CellSchedule& cell = *cells_[note.ref.cell];
+    const CellEntry& entry = note.ref.entry;
+    const std::string name = CellName(cell) + " entry " + std::to_string(note.ref.index);
+    if (note.problem == EntryProblem::kMissingPlan) {
+      Add("missing-plan", kTrafficName, name, "plan " + std::to_string(entry.planId) + " is not in the file",
+          "this slot never shows");
+      return;
+    }
+    Add("no-leg", kTrafficName,
+        name + " (plan " + std::to_string(entry.planId) + " " + Quoted(note.tail, 8) + ")",
+        "window start " + ClockText(entry.WindowStart()) +
+            " lies inside no leg of the plan (a leg holds the times strictly between its departure and "
+            "arrival)",
+        "this slot never shows");
+  }
+
+  // Plans in the order of their first entry.
+  void ReportOverlaps() {
+    for (const OverlapNote& note : overlapNotes_) {
+      const HeldSpan& a = note.first;
+      const HeldSpan& b = note.second;
+      const uint32_t from = std::max(a.from, b.from);
+      const uint32_t to = std::min(a.to, b.to);
+      Add("overlapping-windows", kTrafficName, PlanName(*note.plan),
+          CellName(*cells_[a.cell]) + " entry " + std::to_string(a.entry) + " and " +
+              CellName(*cells_[b.cell]) + " entry " + std::to_string(b.entry) + " both hold " +
+              ClockText(from) + (to > from ? " to " + ClockText(to) : std::string()) +
+              (note.pairs > 1 ? " (" + std::to_string(note.pairs) + " such pairs)" : ""),
+          "a rebuild then places the aircraft twice: two objects with one tail number");
+    }
   }
 
   // Plans no cell entry names never fly; a file of plans without a cell
@@ -495,10 +694,11 @@ class Checker {
   void CheckScheduling() {
     std::size_t heads = 0;
     std::vector<const FlightPlan*> unscheduled;
-    for (const FlightPlan& plan : data_.flightPlans) {
+    for (std::size_t i = 0; i < data_.flightPlans.size(); ++i) {
+      const FlightPlan& plan = data_.flightPlans[i];
       if (PlanHead(plan.planId) != &plan) continue;  // a duplicate id: found as such
       ++heads;
-      if (planOrdinal_.find(&plan) == planOrdinal_.end()) unscheduled.push_back(&plan);
+      if (!scheduled_[i]) unscheduled.push_back(&plan);
     }
     if (unscheduled.empty()) return;
     if (data_.cellSchedules.empty()) {
@@ -539,117 +739,6 @@ class Checker {
     }
   }
 
-  void CheckEntry(const CellSchedule& cell, const CellEntry& entry, int index) {
-    auto name = [&] { return CellName(cell) + " entry " + std::to_string(index); };
-    // A matching leg overwrites departTime with a time within the period,
-    // which never reaches this marker.
-    constexpr uint32_t kNoLeg = std::numeric_limits<uint32_t>::max();
-    TrafficSlot& slot = slot_;
-    slot.departTime = kNoLeg;
-    slot.periodHours = 0;
-    // The entry's plan as the first pass found it, in the order of the entries.
-    const uint32_t ordinal = entryPlan_[nextEntry_++];
-    const FlightPlan* head = ordinal != kNoPlan ? heldPlans_[ordinal] : nullptr;
-    if (SelectLeg(head, entry.WindowStart(), slot) == kPlanNotFound) {
-      Add("missing-plan", kTrafficName, name(),
-          "plan " + std::to_string(entry.planId) + " is not in the file", "this slot never shows");
-      return;
-    }
-    if (slot.periodHours == 0) return;
-    if (slot.departTime == kNoLeg) {
-      Add("no-leg", kTrafficName,
-          name() + " (plan " + std::to_string(entry.planId) + " " + Quoted(slot.tailNumber, 8) + ")",
-          "window start " + ClockText(entry.WindowStart()) +
-              " lies inside no leg of the plan (a leg holds the times strictly between its departure and "
-              "arrival)",
-          "this slot never shows");
-      return;
-    }
-    NoteHeldSeconds(entry, static_cast<uint32_t>(index), ordinal, slot.periodHours * 3600u);
-  }
-
-  // How many stretches an entry can hold: a plain window one, a window
-  // across the period's end two, an empty one none.
-  static uint32_t StretchesOf(const CellEntry& entry) {
-    const uint32_t ws = SlotWindowStart(entry.WindowStart());
-    const uint32_t we = entry.WindowEnd();
-    return ws < we ? 1 : (ws > we ? 2 : 0);
-  }
-
-  // Room for every plan's stretches side by side, counted before the entries
-  // are checked, so each stretch goes straight to its plan's run.
-  void PlaceHeldSpans() {
-    std::map<std::pair<uint16_t, uint16_t>, bool> seen;
-    std::vector<uint32_t> count;
-    for (const CellSchedule& schedule : data_.cellSchedules) {
-      const CellSchedule* cell = &schedule;
-      if (!seen.emplace(std::make_pair(cell->cellColumn, cell->cellRow), true).second) continue;
-      cells_.push_back(cell);
-      for (const CellEntry& record : cell->Entries()) {
-        const CellEntry* entry = &record;
-        const FlightPlan* plan = PlanHead(entry->planId);
-        if (plan == nullptr) {
-          entryPlan_.push_back(kNoPlan);
-          continue;
-        }
-        auto [it, fresh] = planOrdinal_.emplace(plan, static_cast<uint32_t>(heldPlans_.size()));
-        if (fresh) {
-          heldPlans_.push_back(plan);
-          count.push_back(0);
-        }
-        entryPlan_.push_back(it->second);
-        count[it->second] += StretchesOf(*entry);
-      }
-    }
-    spanStart_.assign(heldPlans_.size() + 1, 0);
-    for (std::size_t p = 0; p < heldPlans_.size(); ++p) spanStart_[p + 1] = spanStart_[p] + count[p];
-    spanEnd_.assign(spanStart_.begin(), spanStart_.end() - 1);
-    spans_.resize(spanStart_.back());
-  }
-
-  // The seconds a slot of the entry is placed in (the placement pass's
-  // window test), as one or two stretches.
-  void NoteHeldSeconds(const CellEntry& entry, uint32_t index, uint32_t ordinal, uint32_t period) {
-    const auto cell = static_cast<uint32_t>(cellOrdinal_ - 1);
-    const uint32_t ws = SlotWindowStart(entry.WindowStart());
-    const uint32_t we = entry.WindowEnd();
-    std::size_t& at = spanEnd_[ordinal];
-    if (ws <= we) {
-      if (ws < we) spans_[at++] = HeldSpan{ordinal, ws, we - 1, cell, index};
-    } else {
-      spans_[at++] = HeldSpan{ordinal, ws, period, cell, index};
-      spans_[at++] = HeldSpan{ordinal, 0, we, cell, index};
-    }
-  }
-
-  // Two windows of one plan that hold the same second, in cells one user's
-  // 3 x 3 block can hold both of: a rebuild in that second places the plan twice.
-  void CheckOverlaps() {
-    std::vector<SpanCell> cellOf;
-    cellOf.reserve(cells_.size());
-    for (const CellSchedule* cell : cells_) cellOf.push_back(SpanCell{cell->cellColumn, cell->cellRow});
-    for (std::size_t p = 0; p < heldPlans_.size(); ++p) {
-      // Stretches of entries that select no leg never filled their room.
-      const auto first = spans_.begin() + static_cast<std::ptrdiff_t>(spanStart_[p]);
-      const auto last = spans_.begin() + static_cast<std::ptrdiff_t>(spanEnd_[p]);
-      std::sort(first, last, [](const HeldSpan& a, const HeldSpan& b) { return a.from < b.from; });
-      const std::span<const HeldSpan> spans(first, last);
-      const OverlapPairs found = FindOverlapPairs(spans, cellOf);
-      const std::size_t pairs = found.count;
-      if (pairs == 0) continue;
-      const HeldSpan* firstA = &spans[found.first];
-      const HeldSpan* firstB = &spans[found.second];
-      const uint32_t from = std::max(firstA->from, firstB->from);
-      const uint32_t to = std::min(firstA->to, firstB->to);
-      Add("overlapping-windows", kTrafficName, PlanName(*heldPlans_[p]),
-          CellName(*cells_[firstA->cell]) + " entry " + std::to_string(firstA->entry) + " and " +
-              CellName(*cells_[firstB->cell]) + " entry " + std::to_string(firstB->entry) + " both hold " +
-              ClockText(from) + (to > from ? " to " + ClockText(to) : std::string()) +
-              (pairs > 1 ? " (" + std::to_string(pairs) + " such pairs)" : ""),
-          "a rebuild then places the aircraft twice: two objects with one tail number");
-    }
-  }
-
   const DataSetLoad& set_;
   const TrafficManager& data_;
   const CheckOptions& options_;
@@ -658,17 +747,12 @@ class Checker {
   const FindingSink& sink_;
   std::unordered_map<std::string, const TaxiPath*> firstPathIgnoringCase_;
   std::unordered_map<std::string, const AirportRecord*> airportIgnoringCase_;
-  // The held seconds of every plan's windows, plans in the order their first window appears.
   std::vector<const CellSchedule*> cells_;  // the first schedule of each cell, in file order
-  std::unordered_map<const FlightPlan*, uint32_t> planOrdinal_;
-  std::vector<const FlightPlan*> heldPlans_;
-  std::vector<HeldSpan> spans_;
-  std::vector<std::size_t> spanStart_, spanEnd_;  // each plan's run in spans_, and how far it is filled
-  std::size_t cellOrdinal_ = 0;
-  static constexpr uint32_t kNoPlan = std::numeric_limits<uint32_t>::max();
-  std::vector<uint32_t> entryPlan_;  // each first schedule's entry's plan ordinal, in file order
-  std::size_t nextEntry_ = 0;
-  TrafficSlot slot_;  // reused by every leg selection
+  std::vector<SpanCell> cellOf_;            // where each of cells_ lies
+  std::vector<EntryNote> entryNotes_;       // by position
+  std::vector<OverlapNote> overlapNotes_;   // by the position of each plan's first entry
+  std::vector<bool> scheduled_;             // per flight plan record: the head of some entry's id
+  TrafficSlot slot_;                        // reused by every leg selection
 };
 
 }  // namespace
