@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "import/bgl_command.h"
 #include "import/import_fixtures.h"
 #include "test_support/scratch_dir.h"
 #include "tools/bgl/compile_build.h"
@@ -19,24 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CommandRun {
-  int status = -1;
-  std::string output;  // standard output and error
-};
-
-CommandRun Bgl(const std::string& args) {
-  const std::string command = std::string(WT_BGL_PATH) + " " + args + " 2>&1";
-  CommandRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
 
 CommandRun Import(const std::string& args) { return Bgl("import " + args); }
 

@@ -11,30 +11,13 @@
 #include <functional>
 #include <string>
 
+#include "import/bgl_command.h"
 #include "import/import_fixtures.h"
 #include "test_support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CommandRun {
-  int status = -1;
-  std::string output;  // standard output and error
-};
-
-CommandRun Bgl(const std::string& args) {
-  const std::string command = std::string(WT_BGL_PATH) + " " + args + " 2>&1";
-  CommandRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
 
 // text with its first `from` replaced by `to`; fails the test when there is none.
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
