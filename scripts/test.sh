@@ -37,6 +37,12 @@ rm -rf "$fuzz_corpus"
 "$top/scripts/fuzz.sh" --seconds 20 --corpus "$fuzz_corpus"
 
 # Wine: one prefix, initialised once; first starts of Wine in parallel collide.
+# One wineserver kept up for the whole run: by default it exits a few seconds
+# after its last client, and a program started in that moment dies with
+# "wine client error: recvmsg: Connection reset by peer".
 export WINEPREFIX="$top/build/wineprefix" WINEDEBUG=-all
 wineboot --init >/dev/null 2>&1 || true
+wineserver --wait || true
+wineserver --persistent
+trap 'wineserver --kill 2>/dev/null || true' EXIT
 ctest --test-dir "$native" --output-on-failure -j 1 -L wine
