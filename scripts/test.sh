@@ -39,10 +39,13 @@ rm -rf "$fuzz_corpus"
 # Wine: one prefix, initialised once; first starts of Wine in parallel collide.
 # One wineserver kept up for the whole run: by default it exits a few seconds
 # after its last client, and a program started in that moment dies with
-# "wine client error: recvmsg: Connection reset by peer".
+# "wine client error: recvmsg: Connection reset by peer". Its service
+# processes are started once here, away from the tests' output: started by a
+# test they would hold its output pipe open, and ctest would wait for them.
 export WINEPREFIX="$top/build/wineprefix" WINEDEBUG=-all
 wineboot --init >/dev/null 2>&1 || true
 wineserver --wait || true
 wineserver --persistent
 trap 'wineserver --kill 2>/dev/null || true' EXIT
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 ctest --test-dir "$native" --output-on-failure -j 1 -L wine
