@@ -12,12 +12,11 @@
 #include "data/file_format.h"
 #include "data/schedule_time.h"
 #include "data/units.h"
-#include "motion/angles.h"
 #include "motion/route_geometry.h"
-#include "tools/bgl/path_segment.h"
 #include "tools/bgl/schedule_checks.h"
 #include "tools/bgl/schedule_text.h"
 #include "tools/bgl/shown_text.h"
+#include "tools/bgl/taxi_path_record.h"
 #include "tools/bgl/workers.h"
 #include "tools/bgl_writer/data_set_write.h"
 
@@ -29,44 +28,6 @@ namespace {
 constexpr std::size_t kCellCount = std::size_t{kGridColumns} * kGridRows;
 
 std::size_t CellIndex(const GridCell& cell) { return std::size_t{cell.row} * kGridColumns + cell.column; }
-
-LatLon RadiansOfDegrees(double latitudeDeg, double longitudeDeg) {
-  return LatLon{latitudeDeg * angles::kDegreesToRadians, longitudeDeg * angles::kDegreesToRadians};
-}
-
-// Taxi path coordinates in the file: arc-seconds, longitudes 0..1296000 as the host reports them.
-double PathLatitude(double degrees) { return degrees * kArcSecondsPerDegree; }
-double PathLongitude(double degrees) {
-  const double arcSeconds = degrees * kArcSecondsPerDegree;
-  return arcSeconds < 0 ? arcSeconds + kArcSecondsPerTurn : arcSeconds;
-}
-
-bgl::TaxiNode BuildNode(const Node& node, const LatLon& from) {
-  const SegmentShape shape = PathSegmentShape(from, RadiansOfDegrees(node.latitudeDeg, node.longitudeDeg));
-  bgl::TaxiNode out;
-  out.kind = static_cast<uint16_t>(node.kind);
-  out.extraCode = static_cast<uint16_t>(node.extraCode);
-  out.heading = node.headingDeg ? *node.headingDeg * angles::kDegreesToRadians : shape.courseRad;
-  out.length = node.lengthFt ? *node.lengthFt : shape.lengthFt;
-  out.latitude = PathLatitude(node.latitudeDeg);
-  out.longitude = PathLongitude(node.longitudeDeg);
-  return out;
-}
-
-// One path record per flight number, all under the airport's own spelling.
-bgl::TaxiPath BuildPath(const Path& path, const std::string& icao) {
-  bgl::TaxiPath record;
-  record.icao = icao;
-  record.pathCode = path.code;
-  record.latitude = PathLatitude(path.latitudeDeg);
-  record.longitude = PathLongitude(path.longitudeDeg);
-  LatLon from = RadiansOfDegrees(path.latitudeDeg, path.longitudeDeg);
-  for (const Node& node : path.nodes) {
-    record.nodes.push_back(BuildNode(node, from));
-    from = RadiansOfDegrees(node.latitudeDeg, node.longitudeDeg);
-  }
-  return record;
-}
 
 struct CellCounts {
   std::vector<uint32_t> perCell = std::vector<uint32_t>(kCellCount, 0);
@@ -304,7 +265,7 @@ class DataFileBuilder {
     out.Write(layout.SectionHeader(4));
     bgl::Bytes chunk;
     for (const Path& path : schedule_.paths) {
-      bgl::TaxiPath record = BuildPath(path, AirportCode(path.icao));
+      bgl::TaxiPath record = BuildTaxiPathRecord(path, AirportCode(path.icao));
       for (uint32_t flight : path.flightNumbers) {
         record.flightNumber = static_cast<uint16_t>(flight);
         bgl::AppendTaxiPath(chunk, record);
