@@ -1,6 +1,8 @@
 // wendrel-bgl check: what the plug-in will do with a data set that its
 // designer would not expect, one line per finding.
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -9,6 +11,7 @@
 
 #include "sim/host/model_list.h"
 #include "tools/bgl/check_findings.h"
+#include "tools/bgl/check_walk.h"
 #include "tools/bgl/commands.h"
 #include "tools/bgl/dump_loading.h"
 #include "tools/bgl/interrupted_write.h"
@@ -22,6 +25,8 @@ struct CheckRequest {
   std::string root;
   bool json = false;
   std::string models;  // a list of the simulator's model titles, one a line
+  bool walk = false;   // the plug-in's walk over the taxi paths as well
+  WalkLimits walkLimits;
 };
 
 // The titles of a model list, read as wendrel-sim --models reads them.
@@ -57,6 +62,21 @@ nlohmann::ordered_json FindingJson(const Finding& f) {
       {"code", f.code}, {"file", f.file}, {"record", f.record}, {"problem", f.problem}, {"effect", f.effect}};
 }
 
+nlohmann::ordered_json AirportJson(const walk::AirportFigures& a) {
+  using walk::Metres;
+  nlohmann::ordered_json airport;
+  airport["icao"] = a.icao;
+  airport["arrivalPaths"] = a.arrivals;
+  airport["departurePaths"] = a.departures;
+  airport["standMissMedianMetres"] = Metres(a.MedianStandMissFt());
+  airport["standMissWorstMetres"] = a.standMissFt.empty() ? 0.0 : Metres(a.standMissFt.back());
+  airport["rebuildJumpWorstMetres"] = Metres(a.worstJumpFt);
+  airport["pathsJumpingOver30Metres"] = a.jumpsOver30m;
+  airport["rollOffCentreWorstMetres"] = Metres(a.worstRollOffCentreFt);
+  airport["liftOffPastRollEndWorstMetres"] = Metres(a.worstLiftOffPastEndFt);
+  return airport;
+}
+
 std::string Dumped(const nlohmann::ordered_json& value, int indent) {
   return value.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -88,7 +108,7 @@ int RunCheck(const CheckRequest& request) {
     const std::string text = Dumped(head, 2);
     std::cout << text.substr(0, text.size() - 2) << ",\n  \"findings\": [";
   }
-  CheckDataSet(set, options, [&](Finding&& finding) {
+  const FindingSink sink = [&](Finding&& finding) {
     ++byCode[finding.code];
     if (request.json) {
       std::cout << (count == 0 ? "\n    " : ",\n    ") << Dumped(FindingJson(finding), -1);
@@ -96,13 +116,24 @@ int RunCheck(const CheckRequest& request) {
       std::cout << FindingLine(finding) << "\n";
     }
     ++count;
-  });
+  };
+  CheckDataSet(set, options, sink);
+  DataSetWalk walked;
+  if (request.walk) walked = CheckWalk(set, request.walkLimits, options.progress, sink);
   if (request.json) {
     nlohmann::ordered_json totals(byCode);
-    std::cout << (count == 0 ? "]" : "\n  ]") << ",\n  \"totals\": " << Dumped(totals, -1)
-              << ",\n  \"count\": " << count << "\n}\n";
+    std::cout << (count == 0 ? "]" : "\n  ]");
+    if (request.walk) {
+      nlohmann::ordered_json airports = nlohmann::ordered_json::array();
+      for (const walk::AirportFigures& a : walked.airports) airports.push_back(AirportJson(a));
+      std::cout << ",\n  \"walk\": " << Dumped(airports, -1);
+    }
+    std::cout << ",\n  \"totals\": " << Dumped(totals, -1) << ",\n  \"count\": " << count << "\n}\n";
   }
   std::cout.flush();
+  if (request.walk && !request.json) {
+    for (const walk::AirportFigures& a : walked.airports) std::cerr << AirportFiguresLine(a) << "\n";
+  }
   std::cerr << "wendrel-bgl check: " << Totals(count, byCode, request.root) << "\n";
   return count == 0 ? kExitDone : kExitFailure;
 }
@@ -121,6 +152,22 @@ void AddCheckCommand(CLI::App& app, int& exitCode) {
       ->add_option("--models", request->models,
                    "The model titles the simulator has, one a line: aircraft of other titles are findings")
       ->type_name("FILE");
+  CLI::Option* walkFlag =
+      check->add_flag("--walk", request->walk,
+                      "Also walk every taxi path as the plug-in steps it and list the paths it does not fit");
+  check
+      ->add_option("--jump-limit", request->walkLimits.jumpMetres,
+                   "With --walk: the largest rebuild jump that is no finding (default 5)")
+      ->type_name("METRES")
+      ->check(
+          [](const std::string& text) -> std::string {
+            char* end = nullptr;
+            const double metres = std::strtod(text.c_str(), &end);
+            if (end != text.c_str() && *end == '\0' && std::isfinite(metres) && metres > 0) return "";
+            return "a distance in metres above 0, got \"" + text + "\"";
+          },
+          "METRES")
+      ->needs(walkFlag);
   check->footer(
       "One line per finding: the file, the record it concerns, the problem, and what the user will\n"
       "see in the simulator, with a short code in brackets; the number of findings of each code goes\n"
@@ -136,6 +183,16 @@ void AddCheckCommand(CLI::App& app, int& exitCode) {
       "after their scheduled arrival [arrival-after-cruise, arrival-before-cruise], cell entries\n"
       "naming missing plans [missing-plan] or whose window start selects no leg [no-leg], and two\n"
       "windows of one plan that hold the same second [overlapping-windows].\n"
+      "--walk runs the plug-in's own ground sequences over a simulated host for every taxi path\n"
+      "the plug-in takes (each distinct path once), at 60 frames a second and at 1 s steps, from\n"
+      "an on-time touchdown or departure, and its placement after a rebuild at every whole second\n"
+      "of the taxi. Findings: an arrival that stops more than 1 m from the end of its last node\n"
+      "[stand-miss], a rebuild that places the aircraft more than --jump-limit metres from where\n"
+      "the walk has it [rebuild-jump], a take-off roll (the first node of kind 30) that begins more\n"
+      "than 3 m off that node's line [roll-off-centre], a walk that never ends [walk-unended].\n"
+      "Then one line per airport on standard error (a \"walk\" member with --json): the arrivals'\n"
+      "distance from the stand (median, worst), the worst rebuild jump and how many paths jump\n"
+      "over 30 m, the worst roll start off the centre line and lift-off past the roll node's end.\n"
       "On a terminal a progress line shows while a large data set is checked.\n"
       "Exit status: 0 clean, 1 findings (a file that cannot be read is one), 2 a wrong command line.");
   check->callback([request, &exitCode] { exitCode = RunCheck(*request); });
