@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct ArrivalCase {
   uint32_t jumpSecond;  // a second whose jump is known
   double jumpFt;
 };
+
+// Cases show by their names in the test list.
+void PrintTo(const ArrivalCase& c, std::ostream* out) { *out << c.name; }
 
 class ArrivalWalk : public ::testing::TestWithParam<ArrivalCase> {};
 
@@ -105,6 +109,8 @@ struct DepartureCase {
   double liftOffPastFt;     // beyond the roll node's end
   double jumpAtElevenFt;    // a rebuild in the roll's first second
 };
+
+void PrintTo(const DepartureCase& c, std::ostream* out) { *out << c.name; }
 
 class DepartureWalk : public ::testing::TestWithParam<DepartureCase> {};
 
