@@ -19,6 +19,7 @@
 #include "sim/cli/plugin_library.h"
 #include "sim/cli/plugin_output.h"
 #include "sim/cli/run_values.h"
+#include "sim/cli/runway_output.h"
 #include "sim/cli/summary.h"
 #include "sim/host/model_list.h"
 #include "sim/host/sim_host.h"
@@ -64,6 +65,8 @@ struct Options {
   std::string map;
   std::string html;
   std::string closeUp;
+  std::string runwayLog;
+  std::string runwayLogAirports;
   std::string models;
   double failCreate = 0.0;
   uint64_t seed = 1;
@@ -176,6 +179,19 @@ void AddOptions(CLI::App& app, Options& o) {
                  "The airport (ICAO code) both pictures show close up (default: the airport nearest to the "
                  "user inside the user's 3 x 3 cells, else the hub)")
       ->type_name("ICAO");
+  auto* runwayLog =
+      app.add_option("--runway-log", o.runwayLog,
+                     "Write every touchdown, take-off roll and lift-off per airport and runway, with the "
+                     "smallest gaps and the busiest hours, to FILE (docs/runway-log.md)")
+          ->type_name("FILE");
+  app.add_option("--runway-log-airports", o.runwayLogAirports,
+                 "Only these airports in the runway log (ICAO codes, comma-separated)")
+      ->type_name("ICAO,...")
+      ->needs(runwayLog)
+      ->check([](const std::string& v) {
+        return ValidateWith(sim::ParseAirportList(v).has_value(),
+                            "expected ICAO codes of 1 to 4 characters separated by commas, got " + v);
+      });
   app.add_option("--models", o.models, "Model titles the host knows, one per line; others fail creation")
       ->type_name("FILE");
   app.add_option("--fail-create", o.failCreate, "Share (0..1) of object creations that fail")
@@ -309,13 +325,16 @@ bool BuildConfig(const Options& o, const std::string& root, sim::SimConfig* conf
 }
 
 // Every file the run will write is checked before it starts, and the
-// pictures are made ready.
+// pictures and the runway log are made ready.
 bool PrepareOutputs(const Options& o, const sim::SimConfig& config, const std::string& root,
-                    sim::PictureOutput* pictures) {
+                    sim::PictureOutput* pictures, sim::RunwayOutput* runways) {
   const std::string mapPath = Absolute(o.map);
   const std::string htmlPath = Absolute(o.html);
-  const std::string outputProblem = sim::CheckOutputPaths(
-      {{"the trace file", config.tracePath}, {"the map", mapPath}, {"the replay", htmlPath}});
+  const std::string runwayLogPath = Absolute(o.runwayLog);
+  const std::string outputProblem = sim::CheckOutputPaths({{"the trace file", config.tracePath},
+                                                           {"the map", mapPath},
+                                                           {"the replay", htmlPath},
+                                                           {"the runway log", runwayLogPath}});
   if (!outputProblem.empty()) {
     Fail(outputProblem);
     return false;
@@ -324,6 +343,13 @@ bool PrepareOutputs(const Options& o, const sim::SimConfig& config, const std::s
   if (!pictures->Prepare(sim::PictureRequest{mapPath, htmlPath, o.closeUp, config.startSecondsOfDay}, root,
                          o.step, &pictureProblem)) {
     Fail(pictureProblem);
+    return false;
+  }
+  sim::RunwayLogRequest runwayRequest{runwayLogPath, {}};
+  if (!o.runwayLogAirports.empty()) runwayRequest.airports = *sim::ParseAirportList(o.runwayLogAirports);
+  std::string runwayProblem;
+  if (!runways->Prepare(runwayRequest, root, o.step, &runwayProblem)) {
+    Fail(runwayProblem);
     return false;
   }
   return true;
@@ -365,10 +391,23 @@ bool LoadAndRegister(const RunInputs& inputs, sim::SimHost& host, sim::PluginLib
   return true;
 }
 
+// The outputs drawn or measured from the host's objects, frame by frame.
+struct RunObservers {
+  sim::PictureOutput pictures;
+  sim::RunwayOutput runways;
+  sim::HostSampler frame;
+  void Sample(const sim::SimHost& host) {
+    if (!pictures.Wanted() && !runways.Wanted()) return;
+    frame.Take(host);
+    pictures.Sample(frame);
+    runways.Sample(frame);
+  }
+};
+
 // Frame 1 at the start time, then one frame every step seconds while the
 // clock is before the start plus the duration.
 void RunFrames(const Options& o, double duration, sim::SimHost& host, sim::PluginCallback frameTick,
-               sim::PictureOutput& pictures, sim::PluginOutputRoute& pluginOutput, sim::RunFacts* facts) {
+               RunObservers& observers, sim::PluginOutputRoute& pluginOutput, sim::RunFacts* facts) {
   int frameCount = 0;
   while (frameCount * o.step < duration) ++frameCount;
   ProgressBar progress(frameCount, sim::StderrIsTerminal());
@@ -379,7 +418,7 @@ void RunFrames(const Options& o, double duration, sim::SimHost& host, sim::Plugi
     host.BeginFrame(k + 1);
     frameTick();
     pluginOutput.Pass();
-    pictures.Sample(host);
+    observers.Sample(host);
     progress.Update(k + 1);
   }
   progress.Finish();
@@ -409,11 +448,14 @@ void Unload(sim::PluginLibrary& library, sim::SimHost& host, sim::RunFacts* fact
 }
 
 // The pictures and the summary; the exit status.
-int Report(const Options& o, const sim::RunFacts& facts, const sim::SimHost& host,
-           sim::PictureOutput& pictures) {
+int Report(const Options& o, const sim::RunFacts& facts, const sim::SimHost& host, RunObservers& observers) {
   int status = 0;
   std::string error;
-  if (!pictures.Write(&error)) {
+  if (!observers.pictures.Write(&error)) {
+    Fail(error);
+    status = kExitCannotRun;
+  }
+  if (!observers.runways.Write(&error)) {
     Fail(error);
     status = kExitCannotRun;
   }
@@ -429,8 +471,8 @@ int Run(const Options& o) {
   sim::SimConfig config;
   sim::RunFacts facts;
   if (!BuildConfig(o, inputs.root, &config, &facts)) return kExitCannotRun;
-  sim::PictureOutput pictures;
-  if (!PrepareOutputs(o, config, inputs.root, &pictures)) return kExitCannotRun;
+  RunObservers observers;
+  if (!PrepareOutputs(o, config, inputs.root, &observers.pictures, &observers.runways)) return kExitCannotRun;
   const double duration = *sim::ParseDurationText(o.duration);
 
   sim::SimHost host(config);
@@ -442,10 +484,10 @@ int Run(const Options& o) {
   // The data is read as the plug-in starts: its progress line ends before the frames'.
   pluginOutput.Pass();
   pluginOutput.EndLine();
-  RunFrames(o, duration, host, frameTick, pictures, pluginOutput, &facts);
+  RunFrames(o, duration, host, frameTick, observers, pluginOutput, &facts);
   Unload(library, host, &facts);
   pluginOutput.Finish();
-  return Report(o, facts, host, pictures);
+  return Report(o, facts, host, observers);
 }
 
 int Main(int argc, char** argv) {

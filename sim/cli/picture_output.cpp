@@ -1,7 +1,6 @@
 #include "sim/cli/picture_output.h"
 
 #include "sim/cli/run_values.h"
-#include "sim/host/sphere.h"
 #include "sim/picture/pictures.h"
 
 namespace sim {
@@ -21,43 +20,11 @@ bool PictureOutput::Prepare(const PictureRequest& request, const std::string& ro
   return true;
 }
 
-void PictureOutput::Sample(const SimHost& host) {
+void PictureOutput::Sample(const HostSampler& frame) {
   if (!recorder_) return;
-  // Objects made in this frame (numbers go up), then those still alive: the cost follows the
-  // traffic, not every object a long run ever made.
-  if (namedUpTo_ < 0) {
-    namedUpTo_ = 0;
-    NameObject(*host.ObjectByNumber(0));
-  }
-  while (namedUpTo_ < host.CreatedCount()) {
-    // Names are given right after creation, within the frame that creates the object.
-    if (const SimObject* made = host.ObjectByNumber(++namedUpTo_)) NameObject(*made);
-  }
-  objects_.clear();
-  std::size_t kept = 0;
-  for (int number : live_) {
-    const SimObject* object = host.ObjectByNumber(number);
-    if (object == nullptr) continue;  // destroyed
-    live_[kept++] = number;
-    ObjectSample s;
-    s.object = object->number;
-    s.latitudeDeg = object->position.latitude / 3600.0;
-    double lon = NormalizedLongitude(object->position.longitude) / 3600.0;
-    if (lon > 180.0) lon -= 360.0;
-    s.longitudeDeg = lon;
-    s.altitudeFt = object->position.altitude;
-    s.headingRad = object->orientation.heading;
-    s.pitchRad = object->orientation.pitch;
-    s.speedFtPerSecond = object->speed;
-    objects_.push_back(s);
-  }
-  live_.resize(kept);
-  recorder_->AddFrame(host.ClockSeconds(), objects_);
-}
-
-void PictureOutput::NameObject(const SimObject& object) {
-  recorder_->NameObject(object.number, object.names[0], object.number == 0 ? "user" : object.model);
-  live_.push_back(object.number);
+  for (const MadeObject& made : frame.Made())
+    recorder_->NameObject(made.object, made.tail, made.object == 0 ? "user" : made.model);
+  recorder_->AddFrame(frame.Clock(), frame.Objects());
 }
 
 bool PictureOutput::Write(std::string* error) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "sim/host/sim_host.h"
+#include "sim/picture/host_sampler.h"
 #include "sim/picture/picture_data.h"
 #include "sim/picture/run_record.h"
 
@@ -28,20 +28,15 @@ class PictureOutput {
                std::string* error);
   bool Wanted() const { return recorder_ != nullptr; }
   // The host's objects at the end of a frame.
-  void Sample(const SimHost& host);
+  void Sample(const HostSampler& frame);
   // Writes what was asked for; false with *error naming what could not be written.
   bool Write(std::string* error);
 
  private:
-  void NameObject(const SimObject& object);
-
   PictureRequest request_;
   PictureOptions options_;
   PictureData data_;
   std::unique_ptr<RunRecorder> recorder_;
-  std::vector<ObjectSample> objects_;
-  int namedUpTo_ = -1;     // objects up to this number have been named to the recorder
-  std::vector<int> live_;  // numbers of the objects alive at the last frame, and those made since
 };
 
 }  // namespace sim

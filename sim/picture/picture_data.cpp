@@ -52,6 +52,7 @@ void ReadDataSet(const std::string& rootDir, PictureData* data) {
     path.points.emplace_back(p->latitude / 3600.0, LongitudeOfArcSeconds(p->longitude));
     for (const TaxiNode& n : p->Nodes()) {
       path.points.emplace_back(n.latitude / 3600.0, LongitudeOfArcSeconds(n.longitude));
+      path.nodes.push_back(MapTaxiNode{n.kind, n.heading, n.length});
     }
     data->paths.push_back(std::move(path));
   }

@@ -3,6 +3,7 @@
 // What both pictures draw besides the tracks: the airports and taxi paths of
 // the data set, the user's 3 x 3 cells, and the airport of the close-up.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,10 +14,17 @@
 
 namespace sim {
 
+struct MapTaxiNode {
+  uint16_t kind = 0;
+  double headingRad = 0;  // clockwise from true north
+  double lengthFt = 0;
+};
+
 struct MapTaxiPath {
   std::string icao;
   char code = 'A';
   std::vector<std::pair<double, double>> points;  // degrees: reference point, then node end points
+  std::vector<MapTaxiNode> nodes;                 // as read; node i ends at points[i + 1]
 };
 
 struct CellBox {

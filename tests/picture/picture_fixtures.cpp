@@ -157,7 +157,7 @@ sim::PictureData ApproachData() {
   sim::PictureData data;
   data.airports = kAirports;
   data.paths.push_back(
-      sim::MapTaxiPath{"LSZH", 'A', {{47.4800, 8.5380}, {47.4700, 8.5500}, {47.4647, 8.5492}}});
+      sim::MapTaxiPath{"LSZH", 'A', {{47.4800, 8.5380}, {47.4700, 8.5500}, {47.4647, 8.5492}}, {}});
   return data;
 }
 
@@ -208,14 +208,14 @@ sim::PictureData HubData() {
   sim::PictureData data;
   data.airports = kAirports;
   for (int pier = 0; pier < kPiers; ++pier) {
-    sim::MapTaxiPath path{"LSZH", 'A', {}};
+    sim::MapTaxiPath path{"LSZH", 'A', {}, {}};
     path.points.emplace_back(kHubLat - 0.001, PierLon(pier));
     path.points.emplace_back(kHubLat + 0.002 + kHubStands / kPiers / 2 * kStandSpacingDeg, PierLon(pier));
     data.paths.push_back(path);
     // Two paths along one stretch of the taxiway: they read as one line.
     for (int twice = 0; twice < 2; ++twice) {
-      data.paths.push_back(
-          sim::MapTaxiPath{"LSZH", 'D', {{kHubLat - 0.001, PierLon(0)}, {kHubLat - 0.001, PierLon(pier)}}});
+      data.paths.push_back(sim::MapTaxiPath{
+          "LSZH", 'D', {{kHubLat - 0.001, PierLon(0)}, {kHubLat - 0.001, PierLon(pier)}}, {}});
     }
   }
   return data;
