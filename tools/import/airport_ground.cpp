@@ -100,10 +100,10 @@ std::optional<std::pair<double, double>> AirportReference(const AptAirport& airp
   return std::nullopt;
 }
 
-std::vector<int> AirportGround::RunwayVertices() const {
+std::vector<int> AirportGround::RunwayVertices(const RunwayUse& use) const {
   std::vector<std::pair<double, int>> found;
   for (int v = 0; v < graph.Size(); ++v) {
-    if (OnRunwayStrip(runway, graph.Point(v))) found.push_back({runway.AlongOf(graph.Point(v)), v});
+    if (OnRunwayStrip(use, graph.Point(v))) found.push_back({use.AlongOf(graph.Point(v)), v});
   }
   std::sort(found.begin(), found.end());
   std::vector<int> vertices;
@@ -251,11 +251,15 @@ std::optional<AirportGround> BuildAirportGround(const AptAirport& airport, const
     }
   }
   ground.realStands = static_cast<int>(ground.stands.size());
-  // Generated stands go to the side most real stands are on.
-  int right = 0;
-  for (const Stand& s : ground.stands) right += ground.runway.RightOf(s.position) >= 0 ? 1 : -1;
-  ground.generatedSide = right >= 0 ? 1 : -1;
+  SetRunwayInUse(&ground, ground.runway);
   return ground;
+}
+
+void SetRunwayInUse(AirportGround* ground, const RunwayUse& use) {
+  ground->runway = use;
+  int right = 0;
+  for (const Stand& s : ground->stands) right += use.RightOf(s.position) >= 0 ? 1 : -1;
+  ground->generatedSide = right >= 0 ? 1 : -1;
 }
 
 }  // namespace fgimport

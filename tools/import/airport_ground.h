@@ -36,7 +36,7 @@ struct AirportGround {
   double latitudeDeg = 0, longitudeDeg = 0;  // reference point
   int elevationMetres = 0;
   LocalFrame frame{0, 0};
-  RunwayUse runway;
+  RunwayUse runway;  // the one in use; at an airport of several, the first landing runway
   std::vector<Stand> stands;
   GroundGraph graph;
   std::vector<bool> vertexOnRunway;   // any runway of the airport
@@ -47,11 +47,16 @@ struct AirportGround {
   int generatedSide = 1;      // +1: generated stands lie right of the runway, -1 left
   int nextGeneratedSlot = 0;  // where the next generated stand may go
 
-  // Graph vertices on the runway in use, by distance along it.
-  std::vector<int> RunwayVertices() const;
+  // Graph vertices on a runway (by default the one in use), by distance along it.
+  std::vector<int> RunwayVertices() const { return RunwayVertices(runway); }
+  std::vector<int> RunwayVertices(const RunwayUse& use) const;
   // A new stand beside the runway for an aircraft of this radius; returns its index.
   int AddGeneratedStand(double radiusMetres);
 };
+
+// Makes `use` the airport's runway in use; generated stands go to the side of
+// it most real stands are on.
+void SetRunwayInUse(AirportGround* ground, const RunwayUse& use);
 
 // Builds the ground of an airport. `net` (FlightGear's ground network) wins
 // over the airport file's own network and ramp starts when given. Returns

@@ -137,7 +137,9 @@ bool ResolveInputs(ImportCommandOptions* o, fgimport::ImportOptions* out) {
   for (const std::string& r : o->runways) {
     const std::size_t eq = r.find('=');
     if (eq == std::string::npos || eq == 0 || eq + 1 == r.size()) {
-      std::cerr << "wendrel-bgl import: --runway wants ICAO=END, for example EHAM=18R, got '" << r << "'\n";
+      std::cerr << "wendrel-bgl import: --runway wants ICAO=END or ICAO=LANDING[,LANDING]/TAKEOFF[,TAKEOFF], "
+                   "for example EHAM=18R or EHAM=18R,18C/24,36L, got '"
+                << r << "'\n";
       return false;
     }
     out->runways[r.substr(0, eq)] = r.substr(eq + 1);
@@ -360,7 +362,9 @@ void bgl_cli::AddImportCommand(CLI::App& app, int& exitCode) {
   c->add_option("--turnaround", o->turnaroundMinutes,
                 "Minutes an aircraft stands at least between two flights, 10 to 600 (default 30)")
       ->type_name("MINUTES");
-  c->add_option("--runway", o->runways, "Runway end an airport's traffic uses (repeatable)")
+  c->add_option("--runway", o->runways,
+                "Runway end an airport's traffic uses, or its landing and take-off ends as L[,L]/T[,T], at "
+                "most two each (repeatable)")
       ->type_name("ICAO=END");
   c->add_option("--schedule", o->schedule, "Also write the text schedule the data files are compiled from")
       ->type_name("FILE");

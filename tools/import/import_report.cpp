@@ -1,10 +1,12 @@
 // The import's report as text.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
 #include "tools/bgl/shown_text.h"
+#include "tools/cli_help/nearest_names.h"
 #include "tools/import/import_world.h"
 
 namespace fgimport {
@@ -22,6 +24,7 @@ const char* ReasonText(const std::string& code) {
   if (code == "same-airport") return "departs from and arrives at the same airport";
   if (code == "unknown-pool") return "names a pool (required-aircraft) no aircraft belongs to";
   if (code == "pool-busy") return "every aircraft of its pool is busy or elsewhere";
+  if (code == "no-slot") return "no runway slot for its take-off and landing within an hour of its time";
   return "";
 }
 
@@ -87,6 +90,60 @@ void ModelChoices(std::ostringstream& out, const ImportReport& r) {
   }
 }
 
+int64_t MedianOf(std::vector<int64_t> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+std::string Delays(const std::vector<int64_t>& delays) {
+  if (delays.empty()) return "none delayed";
+  return fmt::format("{} delayed, median {} s, largest {} s", delays.size(), MedianOf(delays),
+                     *std::max_element(delays.begin(), delays.end()));
+}
+
+int BusiestHourMovements(const AirportSummary& s) {
+  int n = 0;
+  for (const AirportSummary::RunwayHour& h : s.busiestHourMovements) n += h.landings + h.takeoffs;
+  return n;
+}
+
+// The runways of the busiest airports (and of every airport with several), their busiest hour and delays.
+void RunwayUse(std::ostringstream& out, const ImportReport& r) {
+  constexpr std::size_t kListed = 20;
+  std::vector<const AirportSummary*> airports;
+  for (const AirportSummary& s : r.airportSummaries) airports.push_back(&s);
+  std::stable_sort(airports.begin(), airports.end(), [](const AirportSummary* a, const AirportSummary* b) {
+    return BusiestHourMovements(*a) > BusiestHourMovements(*b);
+  });
+  std::vector<int64_t> all;
+  for (const auto& [code, delays] : r.delays) all.insert(all.end(), delays.begin(), delays.end());
+  std::size_t leftOut = 0;
+  if (auto it = r.notImported.find("no-slot"); it != r.notImported.end()) leftOut = it->second;
+  out << "runway spacing: flights " << Delays(all) << "; " << leftOut << " left out for want of a slot; "
+      << r.closerThanSpacing << " movements closer than the spacing to the one before\n";
+  out << "runways of the busiest airports (landing / take-off; movements in the airport's busiest hour; "
+         "departures delayed):\n";
+  std::size_t shown = 0;
+  for (const AirportSummary* s : airports) {
+    const bool several = s->landingRunways.size() + s->takeoffRunways.size() > 2 ||
+                         s->landingRunways != s->takeoffRunways;
+    if (shown >= kListed && !several) continue;
+    ++shown;
+    out << "  " << s->icao << ": " << cli_help::JoinNames(s->landingRunways) << " / "
+        << cli_help::JoinNames(s->takeoffRunways) << " (" << s->runwayRule << ")\n";
+    if (s->busiestHour >= 0) {
+      out << fmt::format("      {:02}:00-{:02}:00:", s->busiestHour, (s->busiestHour + 1) % 24);
+      for (const AirportSummary::RunwayHour& h : s->busiestHourMovements)
+        out << " " << h.runway << " " << h.landings << " landings " << h.takeoffs << " take-offs;";
+      out << " " << Delays(s->delays);
+      if (s->closerThanSpacing > 0) out << "; " << s->closerThanSpacing << " closer than the spacing";
+      out << "\n";
+    }
+  }
+}
+
 }  // namespace
 
 std::string FormatReport(const ImportReport& r, const IssueLog& issues) {
@@ -146,6 +203,7 @@ std::string FormatReport(const ImportReport& r, const IssueLog& issues) {
           << s.generatedStands << " remote\n";
     }
   }
+  RunwayUse(out, r);
   if (r.longDepartureTaxis > 0) {
     out << "departures whose taxi and take-off roll take over 750 s: " << r.longDepartureTaxis
         << " (their climb-out is cut short when the cruise begins at 900 s)\n";

@@ -14,10 +14,13 @@
 #include "tools/import/airport_ground.h"
 #include "tools/import/apt_dat.h"
 #include "tools/import/fg_traffic.h"
+#include "tools/import/flight_numbers.h"
 #include "tools/import/ground_net.h"
 #include "tools/import/hidden_legs.h"
 #include "tools/import/model_assignment.h"
+#include "tools/import/movement_spacing.h"
 #include "tools/import/option_checks.h"
+#include "tools/import/runway_configuration.h"
 #include "tools/import/schedule_writer.h"
 #include "tools/import/stand_assignment.h"
 #include "tools/import/taxi_routes.h"
@@ -85,29 +88,22 @@ double RadiusOf(const FgAircraft& a) {
 
 std::string FileStem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
-// Flight numbers name stands: stand k (from 0) is flight number k + 1 with
-// an arrival and a departure path; kArriveOnlyBase + k + 1 has the arrival
-// path only (the aircraft leaves unseen); kDepartOnlyBase + k + 1 the
-// departure path only (it comes unseen). Positioning legs that park nowhere
-// have flight number 0.
-enum class FlightRole { kNone, kBoth, kArriveOnly, kDepartOnly };
-constexpr uint32_t kArriveOnlyBase = 5000;
-constexpr uint32_t kDepartOnlyBase = 10000;
-constexpr int kMaxStands = 5000;
-
-uint32_t FlightNumberOf(FlightRole role, int stand) {
-  if (role == FlightRole::kNone || stand < 0) return 0;
-  const uint32_t base = role == FlightRole::kArriveOnly   ? kArriveOnlyBase
-                        : role == FlightRole::kDepartOnly ? kDepartOnlyBase
-                                                          : 0;
-  return base + static_cast<uint32_t>(stand) + 1;
-}
+// One registration's real legs as fitted to the plug-in, before spacing.
+struct FittedDay {
+  const Rotation* rotation = nullptr;
+  int knots = 0;
+  std::vector<LegFit> fits;          // per leg of the rotation
+  std::vector<CircuitLeg> realLegs;  // per leg of the rotation, with the fitted arrival
+};
 
 // One registration's day as it is written: real and positioning legs.
 struct Placed {
   const Rotation* rotation = nullptr;
   int knots = 0;
+  std::vector<std::size_t> source;  // per real leg kept: its leg of the rotation
+  std::vector<int64_t> delay;       // per real leg kept: seconds later than FlightGear's times
   std::vector<CircuitLeg> legs;
+  std::vector<int> landing, takeoff;  // per leg: its runways (destination's, origin's); -1 if unseen
   std::vector<double> distanceNm;  // per leg (0 for positioning legs)
   std::vector<double> cruiseEnd;   // per leg, running clock
   std::vector<int> visit;          // per leg: its stay at its destination, -1 where it parks nowhere
@@ -115,13 +111,47 @@ struct Placed {
 };
 
 // A stand in use: the aircraft its paths are laid out for (the heaviest that
-// uses it) and the flight numbers that name it.
+// uses it) and the flight numbers that name it: the runways of its paths.
 struct StandUse {
   RouteAircraft aircraft;
   bool used = false;
   int rank = -1;
-  bool both = false, arriveOnly = false, departOnly = false;
+  std::set<std::pair<int, int>> both;  // landing and take-off runway
+  std::set<int> arriveOnly, departOnly;
 };
+
+// A stand's routes: arrivals by landing runway, departures by take-off runway.
+struct StandRoutes {
+  std::map<int, TaxiRoute> arrival, departure;
+};
+
+// An airport's runways as timelines: one per runway, whichever way and for
+// whatever it is used.
+struct RunwayKeys {
+  std::vector<int> landing, takeoff;  // per landing / take-off runway: its timeline
+  std::vector<std::string> names;     // per timeline: the end it is used from
+};
+
+bool SameRunway(const RunwayUse& a, const RunwayUse& b) {
+  return (Distance(a.start, b.start) < 1 && Distance(a.end, b.end) < 1) ||
+         (Distance(a.start, b.end) < 1 && Distance(a.end, b.start) < 1);
+}
+
+RunwayKeys KeysOf(const RunwayConfiguration& config) {
+  RunwayKeys keys;
+  std::vector<const RunwayUse*> seen;
+  auto key = [&](const RunwayUse& use) {
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+      if (SameRunway(*seen[k], use)) return static_cast<int>(k);
+    }
+    seen.push_back(&use);
+    keys.names.push_back(use.name);
+    return static_cast<int>(seen.size()) - 1;
+  };
+  for (const RunwayUse& use : config.landing) keys.landing.push_back(key(use));
+  for (const RunwayUse& use : config.takeoff) keys.takeoff.push_back(key(use));
+  return keys;
+}
 
 int RankOf(const FgAircraft& a) {
   const std::string engine = EngineOf(a);
@@ -142,14 +172,22 @@ class WorldImport {
     SelectPlaceable();
     BuildDays();
     Stage("laying out stands and taxi paths");
+    CountDemand();
     LayOutAirports();
-    for (const Rotation* r : kept_) placed_.push_back(PlanDay(*r));
+    std::vector<FittedDay> fitted;
+    for (const Rotation* r : kept_) fitted.push_back(FitDay(*r));
+    Stage("spacing the runways' movements");
+    const std::vector<std::vector<LegSlot>> slots = SpaceAll(fitted);
+    for (std::size_t d = 0; d < fitted.size(); ++d) {
+      if (auto p = PlanDay(fitted[d], slots[d])) placed_.push_back(std::move(*p));
+    }
     AssignAllStands();
     LayOutRoutes();
     WriteAirports();
     for (Placed& p : placed_) result_.schedule.plans.push_back(WritePlan(p));
     models_.Finish();
     WritePaths();
+    CheckRunwayUse();
     RoundAirportCoordinates(&result_.schedule);
     Summarize();
     result_.usable = true;
@@ -272,14 +310,14 @@ class WorldImport {
   bool FlightInRegion(const DayFlight& f) const { return InRegion(f.from) || InRegion(f.to); }
 
   // A flight of the day left out: counted when it touches the region, with a few examples.
-  void NotImported(std::size_t f, const std::string& reason) {
+  void NotImported(std::size_t f, const std::string& reason, const std::string& note = "") {
     const DayFlight& d = day_.flights[f];
     if (!FlightInRegion(d)) return;
     ++report_.notImported[reason];
     auto& examples = report_.notImportedExamples[reason];
     if (examples.size() < 5) {
       examples.push_back(FormatSource(input_.flights[d.source].at) + ": " + d.callsign + " " + d.from + "-" +
-                         d.to + " " + Clock(d.depart));
+                         d.to + " " + Clock(d.depart) + note);
     }
   }
 
@@ -344,17 +382,40 @@ class WorldImport {
       if (!file.empty()) net = ReadGroundNet(file, &issues_);
     }
     auto override = options_.runways.find(code);
-    auto built = BuildAirportGround(airport, net ? &*net : nullptr,
-                                    override == options_.runways.end() ? "" : override->second, &issues_);
+    std::optional<NamedRunways> named;
+    if (override != options_.runways.end()) named = ParseNamedRunways(override->second);
+    auto built = BuildAirportGround(airport, net ? &*net : nullptr, named ? named->landing.front() : "",
+                                    &issues_);
     // Every placeable airport has a usable runway, and with it a ground.
     if (!built) throw std::logic_error("a fault of the importer: the ground of " + code + " cannot be built");
     if (net && built->network == "ground network") ++report_.groundNetworks;
     ChooseRunwayByRoutes(&*built, airport);
+    configs_[code] = ConfigureRunways(&*built, airport, demand_[code], named ? &*named : nullptr);
     return grounds_.emplace(code, std::move(*built)).first->second;
   }
 
+  // Each airport's scheduled landings and take-offs in its busiest clock hour (FlightGear's times).
+  void CountDemand() {
+    std::map<std::string, std::array<int, 24>> landings, takeoffs;
+    auto hour = [](int64_t seconds) {
+      return static_cast<std::size_t>(((seconds % kDaySeconds) + kDaySeconds) % kDaySeconds / 3600);
+    };
+    for (const Rotation* r : kept_) {
+      for (const RotationLeg& leg : r->legs) {
+        ++landings[leg.to][hour(leg.arrive)];
+        ++takeoffs[leg.from][hour(leg.depart)];
+      }
+    }
+    for (const auto& [code, hours] : landings) {
+      demand_[code].landings = *std::max_element(hours.begin(), hours.end());
+    }
+    for (const auto& [code, hours] : takeoffs) {
+      demand_[code].takeoffs = *std::max_element(hours.begin(), hours.end());
+    }
+  }
+
   // The grounds of the airports the kept days use, and their typical taxi-in
-  // (for the timing before stands are known).
+  // and taxi-out to each take-off runway (for the timing before stands are known).
   void LayOutAirports() {
     for (const Rotation* r : kept_) {
       for (const RotationLeg& leg : r->legs) {
@@ -362,18 +423,24 @@ class WorldImport {
         Ground(leg.to);
       }
     }
+    auto median = [](std::vector<double> seconds, double otherwise) {
+      if (seconds.empty()) return otherwise;
+      std::nth_element(seconds.begin(), seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2),
+                       seconds.end());
+      return seconds[seconds.size() / 2];
+    };
     for (auto& [code, g] : grounds_) {
       std::vector<double> seconds;
       const int step = std::max(1, g.realStands / 24);
       for (int s = 0; s < g.realStands; s += step)
         seconds.push_back(ArrivalRoute(g, s, RouteAircraft{}).seconds);
-      if (seconds.empty()) {
-        taxiIn_[code] = 240;
-        continue;
+      taxiIn_[code] = median(seconds, 240);
+      for (const RunwayUse& runway : configs_.at(code).takeoff) {
+        std::vector<double> out;
+        for (int s = 0; s < g.realStands; s += step)
+          out.push_back(RollStartSeconds(DepartureRoute(g, runway, s, RouteAircraft{})));
+        taxiOut_[code].push_back(median(out, 300));
       }
-      std::nth_element(seconds.begin(), seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2),
-                       seconds.end());
-      taxiIn_[code] = seconds[seconds.size() / 2];
     }
   }
 
@@ -381,20 +448,93 @@ class WorldImport {
 
   // --- one registration's day ------------------------------------------------
 
-  // Speeds and arrivals of the real legs, the positioning legs, and the stays
-  // the day's airports must hold stands for.
-  Placed PlanDay(const Rotation& r) {
+  // Speeds and arrivals of the real legs.
+  FittedDay FitDay(const Rotation& r) const {
     const FgAircraft& aircraft = input_.aircraft[r.aircraft];
-    Placed p;
-    p.rotation = &r;
-    std::vector<LegFit> fits = FitsOf(r);
-    p.knots = FitCruiseKnots(fits, CruiseSpeedOf(aircraft.acType, aircraft.performanceClass).knots);
-    std::vector<CircuitLeg> realLegs;
+    FittedDay f;
+    f.rotation = &r;
+    f.fits = FitsOf(r);
+    f.knots = FitCruiseKnots(f.fits, CruiseSpeedOf(aircraft.acType, aircraft.performanceClass).knots);
     for (std::size_t i = 0; i < r.legs.size(); ++i) {
       const RotationLeg& leg = r.legs[i];
-      realLegs.push_back(
-          CircuitLeg{leg.from, leg.to, leg.depart, FittedArrival(fits[i], p.knots), false, -1});
+      f.realLegs.push_back(
+          CircuitLeg{leg.from, leg.to, leg.depart, FittedArrival(f.fits[i], f.knots), false, -1});
     }
+    return f;
+  }
+
+  // Each real leg's delay and runways (movement_spacing).
+  std::vector<std::vector<LegSlot>> SpaceAll(const std::vector<FittedDay>& fitted) {
+    std::vector<SpacedDay> days;
+    for (const FittedDay& f : fitted) {
+      SpacedDay day;
+      day.tail = input_.aircraft[f.rotation->aircraft].registration;
+      for (std::size_t i = 0; i < f.realLegs.size(); ++i) {
+        const CircuitLeg& leg = f.realLegs[i];
+        day.legs.push_back(SpacedLeg{leg.from, leg.to, leg.depart, f.rotation->legs[i].arrive, leg.arrive});
+      }
+      days.push_back(std::move(day));
+    }
+    std::map<std::string, SpacedAirport> airports;
+    for (const auto& [code, config] : configs_) {
+      SpacedAirport& a = airports[code];
+      runwayKeys_[code] = KeysOf(config);
+      const RunwayKeys& keys = runwayKeys_[code];
+      a.landingTimeline = keys.landing;
+      a.takeoffTimeline = keys.takeoff;
+      a.taxiOutSeconds = taxiOut_.at(code);
+      a.taxiInSeconds = taxiIn_.at(code);
+    }
+    std::vector<std::vector<LegSlot>> slots =
+        SpaceMovements(days, airports, options_.rotation.turnaroundSeconds);
+    for (std::size_t d = 0; d < fitted.size(); ++d) {
+      for (std::size_t i = 0; i < slots[d].size(); ++i) {
+        const LegSlot& slot = slots[d][i];
+        const std::size_t flight = fitted[d].rotation->legs[i].flight;
+        if (slot.leftOut) {
+          NoSlot(flight, days[d].tail);
+          continue;
+        }
+        if (slot.delay > 0) report_.delays[fitted[d].realLegs[i].from].push_back(slot.delay);
+      }
+    }
+    return slots;
+  }
+
+  // A leg no slot was found for: no longer imported.
+  void NoSlot(std::size_t flight, const std::string& tail) {
+    --report_.importedFlights;
+    if (FlightInRegion(day_.flights[flight])) --report_.importedInRegion;
+    NotImported(flight, "no-slot", " (" + tail + ")");
+  }
+
+  // The positioning legs, and the stays the day's airports must hold stands
+  // for, of the legs kept, at their delayed times; nullopt when none is kept.
+  std::optional<Placed> PlanDay(const FittedDay& f, const std::vector<LegSlot>& slots) {
+    const FgAircraft& aircraft = input_.aircraft[f.rotation->aircraft];
+    Placed p;
+    p.rotation = f.rotation;
+    p.knots = f.knots;
+    std::vector<CircuitLeg> realLegs;
+    std::vector<LegFit> fits;
+    std::vector<const LegSlot*> kept;
+    for (std::size_t i = 0; i < f.realLegs.size(); ++i) {
+      if (slots[i].leftOut) continue;
+      const int64_t delay = slots[i].delay;
+      CircuitLeg leg = f.realLegs[i];
+      leg.depart += delay;
+      leg.arrive += delay;
+      LegFit fit = f.fits[i];
+      fit.depart += delay;
+      fit.targetArrive += delay;
+      fit.latestArrive += delay;
+      realLegs.push_back(leg);
+      fits.push_back(fit);
+      kept.push_back(&slots[i]);
+      p.source.push_back(i);
+      p.delay.push_back(delay);
+    }
+    if (realLegs.empty()) return std::nullopt;
     // Positioning legs leave before the next departure: the aircraft is parked before they do.
     for (int round = 0; round < 2; ++round) {
       p.legs = CloseCircuit(realLegs);
@@ -415,12 +555,16 @@ class WorldImport {
     const std::size_t m = p.legs.size();
     p.distanceNm.assign(m, 0);
     p.cruiseEnd.assign(m, 0);
+    p.landing.assign(m, -1);
+    p.takeoff.assign(m, -1);
     for (std::size_t i = 0; i < m; ++i) {
       const CircuitLeg& leg = p.legs[i];
       if (leg.positioning) {
         ++report_.positioningLegs;
         continue;
       }
+      p.landing[i] = kept[static_cast<std::size_t>(leg.real)]->landing;
+      p.takeoff[i] = kept[static_cast<std::size_t>(leg.real)]->takeoff;
       p.distanceNm[i] = fits[static_cast<std::size_t>(leg.real)].distanceNm;
       p.cruiseEnd[i] = static_cast<double>(leg.depart) + CruiseEndSeconds(p.distanceNm[i], p.knots);
     }
@@ -510,6 +654,31 @@ class WorldImport {
     return std::min(kMaxStands - 1, stand);
   }
 
+  // The landing runway of the arrival path leg i's flight number names at its
+  // destination: that of the real leg that brought the aircraft there.
+  static int LandingOf(const Placed& p, std::size_t i) {
+    const std::size_t m = p.legs.size();
+    for (std::size_t k = 0, j = i; k < m; ++k, j = (j + m - 1) % m) {
+      if (p.legs[j].positioning) continue;
+      return p.legs[j].to == p.legs[i].to ? std::max(0, p.landing[j]) : 0;
+    }
+    return 0;
+  }
+
+  // The take-off runway of the departure path it names: that of the next real leg.
+  static int TakeoffOf(const Placed& p, std::size_t i) {
+    const std::size_t m = p.legs.size();
+    for (std::size_t k = 0, j = (i + 1) % m; k < m; ++k, j = (j + 1) % m) {
+      if (!p.legs[j].positioning) return std::max(0, p.takeoff[j]);
+    }
+    return 0;
+  }
+
+  uint32_t FlightNumberAt(const Placed& p, std::size_t i) const {
+    return FlightNumberOf(p.role[i], StandOf(p, i), LandingOf(p, i), TakeoffOf(p, i),
+                          configs_.at(p.legs[i].to).Counts());
+  }
+
   // Routes for every stand in use, laid out for the heaviest aircraft that uses it.
   void LayOutRoutes() {
     for (const Placed& p : placed_) {
@@ -522,9 +691,10 @@ class WorldImport {
         if (list.size() < grounds_.at(code).stands.size()) list.resize(grounds_.at(code).stands.size());
         StandUse& use = list[static_cast<std::size_t>(stand)];
         use.used = true;
-        use.both |= p.role[i] == FlightRole::kBoth;
-        use.arriveOnly |= p.role[i] == FlightRole::kArriveOnly;
-        use.departOnly |= p.role[i] == FlightRole::kDepartOnly;
+        const int landing = LandingOf(p, i), takeoff = TakeoffOf(p, i);
+        if (p.role[i] == FlightRole::kBoth) use.both.insert({landing, takeoff});
+        if (p.role[i] == FlightRole::kArriveOnly) use.arriveOnly.insert(landing);
+        if (p.role[i] == FlightRole::kDepartOnly) use.departOnly.insert(takeoff);
         if (RankOf(aircraft) > use.rank) {
           use.rank = RankOf(aircraft);
           use.aircraft = RouteAircraft{EngineOf(aircraft), IsHeavy(aircraft)};
@@ -533,10 +703,24 @@ class WorldImport {
     }
     for (auto& [code, list] : uses_) {
       const AirportGround& g = grounds_.at(code);
+      const RunwayConfiguration& config = configs_.at(code);
       for (std::size_t s = 0; s < list.size(); ++s) {
-        if (!list[s].used) continue;
-        routes_[code][static_cast<int>(s)] = {ArrivalRoute(g, static_cast<int>(s), list[s].aircraft),
-                                              DepartureRoute(g, static_cast<int>(s), list[s].aircraft)};
+        const StandUse& use = list[s];
+        if (!use.used) continue;
+        const int stand = static_cast<int>(s);
+        StandRoutes& routes = routes_[code][stand];
+        std::set<int> landings = use.arriveOnly, takeoffs = use.departOnly;
+        for (const auto& [landing, takeoff] : use.both) {
+          landings.insert(landing);
+          takeoffs.insert(takeoff);
+        }
+        for (int l : landings) {
+          routes.arrival[l] = ArrivalRoute(g, config.landing[static_cast<std::size_t>(l)], stand, use.aircraft);
+        }
+        for (int t : takeoffs) {
+          routes.departure[t] =
+              DepartureRoute(g, config.takeoff[static_cast<std::size_t>(t)], stand, use.aircraft);
+        }
       }
     }
   }
@@ -603,14 +787,15 @@ class WorldImport {
     Placed& p = *day;
     const std::size_t m = p.legs.size();
     CircuitLeg& leg = p.legs[i];
-    const RotationLeg& source = p.rotation->legs[static_cast<std::size_t>(leg.real)];
+    const RotationLeg& source = p.rotation->legs[p.source[static_cast<std::size_t>(leg.real)]];
+    const int64_t delay = p.delay[static_cast<std::size_t>(leg.real)];
     const std::size_t next = (i + 1) % m;
     const int64_t nextDepart = p.legs[next].depart + (next == 0 ? kDaySeconds : 0);
-    const TaxiRoute& in = routes_[leg.to][StandOf(p, i)].first;
+    const TaxiRoute& in = routes_[leg.to][StandOf(p, i)].arrival.at(LandingOf(p, i));
     const int64_t latest = nextDepart - 60 - kApproachSeconds - static_cast<int64_t>(std::ceil(in.seconds));
     if (leg.arrive > latest) leg.arrive = std::max(leg.depart + 60, latest);
     const double before =
-        p.cruiseEnd[i] - static_cast<double>(source.arrive - kApproachSeconds - TaxiIn(leg.to));
+        p.cruiseEnd[i] - static_cast<double>(source.arrive + delay - kApproachSeconds - TaxiIn(leg.to));
     const double after = p.cruiseEnd[i] - static_cast<double>(leg.arrive);
     const DayFlight& f = day_.flights[source.flight];
     const std::string what =
@@ -619,8 +804,10 @@ class WorldImport {
     report_.beforeFix.Add(Misfit{what, before, before * nmPerSecond});
     report_.afterFix.Add(Misfit{what, after, after * nmPerSecond});
     const int from = StandOf(p, (i + m - 1) % m);
-    if (from >= 0 && routes_[leg.from][from].second.seconds > kLongDepartureSeconds)
+    if (from >= 0 && routes_[leg.from][from].departure.at(TakeoffOf(p, (i + m - 1) % m)).seconds >
+                         kLongDepartureSeconds) {
       ++report_.longDepartureTaxis;
+    }
   }
 
   schedule::Leg WriteLeg(const Placed& p, std::size_t i) const {
@@ -631,42 +818,58 @@ class WorldImport {
     out.destination = leg.to;
     int level = leg.positioning
                     ? kPositioningFlightLevel
-                    : day_.flights[p.rotation->legs[static_cast<std::size_t>(leg.real)].flight].flightLevel;
+                    : day_.flights[p.rotation->legs[p.source[static_cast<std::size_t>(leg.real)]].flight].flightLevel;
     if (level < 0) level = DefaultFlightLevel(p.distanceNm[i], p.knots);
     out.flightLevel =
         static_cast<uint32_t>(std::clamp(level, 0, static_cast<int>(schedule::kMaxFlightLevel)));
-    out.flightNumber = FlightNumberOf(p.role[i], StandOf(p, i));
+    out.flightNumber = FlightNumberAt(p, i);
     out.positioning = leg.positioning;
     return out;
   }
 
-  // Per stand in use an arrival and a departure path, filed under the flight numbers that name it.
+  // Per stand in use an arrival path per landing runway and a departure path
+  // per take-off runway, filed under the flight numbers that name them.
   void WritePaths() {
     for (auto& [code, byStand] : routes_) {
       const AirportGround& g = grounds_.at(code);
-      for (auto& [stand, pair] : byStand) {
+      const RunwayCounts counts = configs_.at(code).Counts();
+      for (auto& [stand, routes] : byStand) {
         const StandUse& use = uses_[code][static_cast<std::size_t>(stand)];
-        for (int direction = 0; direction < 2; ++direction) {
+        const bool big = use.aircraft.engine == "jets";
+        for (const auto& [landing, route] : routes.arrival) {
           schedule::Path path;
-          if (use.both) path.flightNumbers.push_back(FlightNumberOf(FlightRole::kBoth, stand));
-          if (direction == 0 && use.arriveOnly) {
-            path.flightNumbers.push_back(FlightNumberOf(FlightRole::kArriveOnly, stand));
+          for (const auto& [l, t] : use.both) {
+            if (l == landing) path.flightNumbers.push_back(FlightNumberOf(FlightRole::kBoth, stand, l, t, counts));
           }
-          if (direction == 1 && use.departOnly) {
-            path.flightNumbers.push_back(FlightNumberOf(FlightRole::kDepartOnly, stand));
+          if (use.arriveOnly.count(landing)) {
+            path.flightNumbers.push_back(FlightNumberOf(FlightRole::kArriveOnly, stand, landing, 0, counts));
           }
-          if (path.flightNumbers.empty()) continue;
-          const bool big = use.aircraft.engine == "jets";
-          path.at = OriginOf(code);
-          path.icao = code;
-          path.code = direction == 0 ? (big ? 'A' : 'a') : (big ? 'D' : 'd');
-          AddRoute(g, direction == 0 ? pair.first : pair.second, &path);
-          for (schedule::Node& node : path.nodes) node.at = path.at;
-          report_.taxiPaths += path.flightNumbers.size();
-          result_.schedule.paths.push_back(std::move(path));
+          WritePath(g, code, big ? 'A' : 'a', route, std::move(path));
+        }
+        for (const auto& [takeoff, route] : routes.departure) {
+          schedule::Path path;
+          for (const auto& [l, t] : use.both) {
+            if (t == takeoff) path.flightNumbers.push_back(FlightNumberOf(FlightRole::kBoth, stand, l, t, counts));
+          }
+          if (use.departOnly.count(takeoff)) {
+            path.flightNumbers.push_back(FlightNumberOf(FlightRole::kDepartOnly, stand, 0, takeoff, counts));
+          }
+          WritePath(g, code, big ? 'D' : 'd', route, std::move(path));
         }
       }
     }
+  }
+
+  void WritePath(const AirportGround& g, const std::string& code, char kind, const TaxiRoute& route,
+                 schedule::Path path) {
+    if (path.flightNumbers.empty()) return;
+    path.at = OriginOf(code);
+    path.icao = code;
+    path.code = kind;
+    AddRoute(g, route, &path);
+    for (schedule::Node& node : path.nodes) node.at = path.at;
+    report_.taxiPaths += path.flightNumbers.size();
+    result_.schedule.paths.push_back(std::move(path));
   }
 
   static void AddRoute(const AirportGround& g, const TaxiRoute& route, schedule::Path* path) {
@@ -681,6 +884,59 @@ class WorldImport {
     }
   }
 
+  // The runways' movements as written: how many each runway has in its
+  // airport's busiest hour, and how many come closer to the one before than
+  // the spacing (a roll at the plug-in's taxi time over its own route).
+  void CheckRunwayUse() {
+    struct Move {
+      int64_t seconds;
+      Movement kind;
+    };
+    std::map<std::string, std::vector<std::vector<Move>>> moves;  // per airport, per timeline
+    auto add = [&](const std::string& code, int timeline, Move move) {
+      auto& list = moves[code];
+      list.resize(runwayKeys_.at(code).names.size());
+      list[static_cast<std::size_t>(timeline)].push_back(move);
+    };
+    for (const Placed& p : placed_) {
+      const std::size_t m = p.legs.size();
+      for (std::size_t i = 0; i < m; ++i) {
+        const CircuitLeg& leg = p.legs[i];
+        if (leg.positioning) continue;
+        const RunwayKeys& to = runwayKeys_.at(leg.to);
+        add(leg.to, to.landing[static_cast<std::size_t>(p.landing[i])],
+            Move{leg.arrive + kApproachSeconds, Movement::kTouchdown});
+        const std::size_t before = (i + m - 1) % m;
+        const int stand = StandOf(p, before);
+        double taxi = taxiOut_.at(leg.from)[static_cast<std::size_t>(p.takeoff[i])];
+        if (stand >= 0) taxi = RollStartSeconds(routes_[leg.from][stand].departure.at(TakeoffOf(p, before)));
+        const RunwayKeys& from = runwayKeys_.at(leg.from);
+        add(leg.from, from.takeoff[static_cast<std::size_t>(p.takeoff[i])],
+            Move{leg.depart + static_cast<int64_t>(std::lround(taxi)), Movement::kRoll});
+      }
+    }
+    for (auto& [code, timelines] : moves) {
+      RunwayUseSummary& use = runwayUse_[code];
+      std::array<int, 24> hours{};
+      use.byRunway.resize(timelines.size());
+      for (std::size_t k = 0; k < timelines.size(); ++k) {
+        std::vector<Move>& list = timelines[k];
+        std::sort(list.begin(), list.end(), [](const Move& a, const Move& b) { return a.seconds < b.seconds; });
+        RunwayTimeline timeline;
+        for (const Move& move : list) {
+          if (!timeline.Free(move.kind, move.seconds)) ++use.closer;
+          timeline.Reserve(move.kind, move.seconds);
+          const std::size_t hour = static_cast<std::size_t>(((move.seconds % kDaySeconds) + kDaySeconds) % kDaySeconds / 3600);
+          ++hours[hour];
+          auto& counts = use.byRunway[k][hour];
+          ++(move.kind == Movement::kTouchdown ? counts.first : counts.second);
+        }
+      }
+      use.busiestHour = static_cast<int>(std::max_element(hours.begin(), hours.end()) - hours.begin());
+      report_.closerThanSpacing += use.closer;
+    }
+  }
+
   void Summarize() {
     const schedule::Schedule& out = result_.schedule;
     report_.plans = out.plans.size();
@@ -691,6 +947,24 @@ class WorldImport {
       s.icao = code;
       s.network = g.network;
       s.runway = g.runway.name;
+      const RunwayConfiguration& config = configs_.at(code);
+      for (const RunwayUse& r : config.landing) s.landingRunways.push_back(r.name);
+      for (const RunwayUse& r : config.takeoff) s.takeoffRunways.push_back(r.name);
+      s.runwayRule = config.rule;
+      auto use = runwayUse_.find(code);
+      if (use != runwayUse_.end()) {
+        s.busiestHour = use->second.busiestHour;
+        s.closerThanSpacing = static_cast<int>(use->second.closer);
+        const RunwayKeys& keys = runwayKeys_.at(code);
+        for (std::size_t k = 0; k < keys.names.size(); ++k) {
+          auto& hours = use->second.byRunway[k];
+          auto hour = hours.find(static_cast<std::size_t>(s.busiestHour));
+          const auto counts = hour == hours.end() ? std::pair<int, int>{0, 0} : hour->second;
+          s.busiestHourMovements.push_back({keys.names[k], counts.first, counts.second});
+        }
+      }
+      auto delays = report_.delays.find(code);
+      if (delays != report_.delays.end()) s.delays = delays->second;
       s.realStands = g.realStands;
       auto st = stands_.find(code);
       if (st != stands_.end()) {
@@ -733,7 +1007,17 @@ class WorldImport {
   std::map<std::string, std::vector<Visit>> visits_;
   std::map<std::string, StandResult> stands_;
   std::map<std::string, std::vector<StandUse>> uses_;
-  std::map<std::string, std::map<int, std::pair<TaxiRoute, TaxiRoute>>> routes_;
+  std::map<std::string, std::map<int, StandRoutes>> routes_;
+  std::map<std::string, RunwayDemand> demand_;
+  std::map<std::string, RunwayConfiguration> configs_;
+  std::map<std::string, std::vector<double>> taxiOut_;  // per take-off runway: stand to the roll, seconds
+  std::map<std::string, RunwayKeys> runwayKeys_;
+  struct RunwayUseSummary {
+    std::vector<std::map<std::size_t, std::pair<int, int>>> byRunway;  // per timeline, per hour: landings, take-offs
+    int busiestHour = 0;
+    std::size_t closer = 0;
+  };
+  std::map<std::string, RunwayUseSummary> runwayUse_;
   std::map<std::pair<std::string, int>, uint32_t> aircraftIds_;
   uint32_t nextPlanId_ = 1;
 };

@@ -41,16 +41,27 @@ struct ImportOptions {
   RegionFilter region;
   DayOptions day;
   RotationOptions rotation;
-  std::map<std::string, std::string> runways;        // airport -> runway end to use
+  std::map<std::string, std::string> runways;        // airport -> runway end(s) to use: END or L[,L]/T[,T]
   std::function<void(const std::string&)> progress;  // told as each stage begins
 };
 
 struct AirportSummary {
   std::string icao;
   std::string network;  // "ground network", "airport file", "none"
-  std::string runway;
+  std::string runway;   // the runway in use (the first landing runway)
+  std::vector<std::string> landingRunways, takeoffRunways;
+  std::string runwayRule;  // how they were chosen
   int realStands = 0, usedStands = 0, generatedStands = 0, peakOnGround = 0;
   int arrivals = 0;
+  // The airport's busiest clock hour as written, and each runway's landings and take-offs in it.
+  struct RunwayHour {
+    std::string runway;
+    int landings = 0, takeoffs = 0;
+  };
+  int busiestHour = -1;
+  std::vector<RunwayHour> busiestHourMovements;
+  std::vector<int64_t> delays;  // seconds, of the flights that leave here later than FlightGear's time
+  int closerThanSpacing = 0;    // movements closer to the one before on their runway than the spacing
 };
 
 struct ImportReport {
@@ -74,6 +85,8 @@ struct ImportReport {
   std::vector<AirportSummary> airportSummaries;  // every airport used
   std::vector<AirportSummary> standsShort;       // airports that needed generated stands
   std::size_t longDepartureTaxis = 0;            // take-off later than 750 s after departure
+  std::map<std::string, std::vector<int64_t>> delays;  // by departure airport, seconds
+  std::size_t closerThanSpacing = 0;  // movements closer to the one before on their runway than the spacing
   MisfitDistribution beforeFix, afterFix;
   std::vector<std::pair<std::string, std::size_t>> uncoveredModels;  // "type airline livery" -> aircraft
   struct ModelUse {

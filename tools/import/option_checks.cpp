@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tools/cli_help/nearest_names.h"
+#include "tools/import/runway_configuration.h"
 
 namespace fgimport {
 
@@ -61,18 +62,51 @@ std::string CheckAirportCode(const std::string& option, const std::string& value
 std::string CheckRunways(const std::map<std::string, std::string>& runways,
                          const std::map<std::string, const AptAirport*>& airports, const AptData& apt,
                          const std::string& aptPath) {
-  for (const auto& [code, end] : runways) {
-    const std::string value = fmt::format("{}={}", code, end);
+  for (const auto& [code, value] : runways) {
+    const std::string option = fmt::format("--runway {}={}", code, value);
     auto airport = airports.find(code);
-    if (airport == airports.end()) return CheckAirportCode("--runway", value, code, apt, aptPath);
+    if (airport == airports.end()) return CheckAirportCode("--runway", code + "=" + value, code, apt, aptPath);
+    const std::optional<NamedRunways> named = ParseNamedRunways(value);
+    if (!named) return option + ": wants END or LANDING[,LANDING]/TAKEOFF[,TAKEOFF]";
+    if (named->landing.size() > std::size_t{kMaxRunwaysASide} || named->takeoff.size() > std::size_t{kMaxRunwaysASide}) {
+      return fmt::format("{}: at most {} landing and {} take-off runways", option, kMaxRunwaysASide,
+                         kMaxRunwaysASide);
+    }
     std::vector<std::string> ends;
     for (const AptRunway& runway : airport->second->runways) {
       for (const AptRunwayEnd& e : runway.ends) ends.push_back(e.name);
     }
-    if (std::find(ends.begin(), ends.end(), end) != ends.end()) continue;
-    if (ends.empty()) return fmt::format("--runway {}: {} has no runway in {}", value, code, aptPath);
-    return fmt::format("--runway {}: {} has no runway end {}{}; its ends: {}", value, code, end,
-                       NearestText(end, ends), cli_help::JoinNames(ends));
+    if (ends.empty()) return fmt::format("{}: {} has no runway in {}", option, code, aptPath);
+    // The runways named, each once, with the end it was named by.
+    std::vector<std::pair<const AptRunway*, std::string>> picked;
+    for (const auto* side : {&named->landing, &named->takeoff}) {
+      for (const std::string& end : *side) {
+        if (std::find(ends.begin(), ends.end(), end) == ends.end()) {
+          return fmt::format("{}: {} has no runway end {}{}; its ends: {}", option, code, end,
+                             NearestText(end, ends), cli_help::JoinNames(ends));
+        }
+        for (const AptRunway& runway : airport->second->runways) {
+          if (runway.ends[0].name != end && runway.ends[1].name != end) continue;
+          const bool seen = std::any_of(picked.begin(), picked.end(),
+                                        [&](const auto& r) { return r.first == &runway; });
+          if (!seen) picked.emplace_back(&runway, end);
+          break;
+        }
+      }
+    }
+    if (picked.empty()) continue;
+    const AptRunwayEnd& origin = picked.front().first->ends[0];
+    const LocalFrame frame(origin.latitudeDeg, origin.longitudeDeg);
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+      for (std::size_t j = i + 1; j < picked.size(); ++j) {
+        if (!RunwaysCross(RunwayUseOf(*picked[i].first, 0, frame),
+                          RunwayUseOf(*picked[j].first, 0, frame))) {
+          continue;
+        }
+        return fmt::format("{}: at {} runways {} and {} cross; name runways that do not", option, code,
+                           picked[i].second, picked[j].second);
+      }
+    }
   }
   return "";
 }

@@ -24,7 +24,9 @@ std::string CheckAirlines(const std::set<std::string>& asked, const std::set<std
 std::string CheckAirportCode(const std::string& option, const std::string& value, const std::string& code,
                              const AptData& apt, const std::string& aptPath);
 
-// --runway ICAO=END: the airport in the airport file, the end one of its runways'.
+// --runway ICAO=END or ICAO=L1[,L2]/T1[,T2]: the airport in the airport file,
+// each end one of its runways', at most two a side, no two runways named that
+// cross.
 std::string CheckRunways(const std::map<std::string, std::string>& runways,
                          const std::map<std::string, const AptAirport*>& airports, const AptData& apt,
                          const std::string& aptPath);

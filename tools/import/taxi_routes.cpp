@@ -78,13 +78,13 @@ double SegmentLength(const TaxiRoute& route, std::size_t i) {
 
 // The network route from the stand's vertex to one of `targets`, chosen by `pick`
 // among the reachable ones; empty when none is reachable.
-std::vector<int> NetworkRoute(const AirportGround& g, const Stand& stand, const std::vector<int>& targets,
-                              bool arrival, const RouteAircraft& aircraft, int* target) {
+std::vector<int> NetworkRoute(const AirportGround& g, const RunwayUse& r, const Stand& stand,
+                              const std::vector<int>& targets, bool arrival, const RouteAircraft& aircraft,
+                              int* target) {
   *target = -1;
   if (stand.vertex < 0 || targets.empty()) return {};
   const GroundGraph::Search search = g.graph.From(stand.vertex);
   const double infinity = std::numeric_limits<double>::infinity();
-  const RunwayUse& r = g.runway;
   if (arrival) {
     // The first turn-off past the roll-out; else the last one there is.
     const double want = r.displacedFeet + RollOutFeet(aircraft);
@@ -152,13 +152,19 @@ double DepartureSeconds(const TaxiRoute& route) {
   return seconds;
 }
 
-TaxiRoute ArrivalRoute(const AirportGround& g, int standIndex, const RouteAircraft& aircraft) {
-  const RunwayUse& r = g.runway;
+double RollStartSeconds(const TaxiRoute& departure) {
+  if (departure.nodes.empty()) return 0;
+  const std::size_t roll = departure.nodes.size() - 1;
+  return departure.seconds - (SegmentLength(departure, roll) / DepartureNodeSpeed(departure.nodes[roll].kind) + 1.0);
+}
+
+TaxiRoute ArrivalRoute(const AirportGround& g, const RunwayUse& r, int standIndex,
+                       const RouteAircraft& aircraft) {
   const Stand& stand = g.stands[static_cast<std::size_t>(standIndex)];
   TaxiRoute route;
   route.reference = r.Along(TouchdownAlong(r));
   int exit = -1;
-  const std::vector<int> vertices = NetworkRoute(g, stand, g.RunwayVertices(), true, aircraft, &exit);
+  const std::vector<int> vertices = NetworkRoute(g, r, stand, g.RunwayVertices(r), true, aircraft, &exit);
   std::vector<RouteNode> nodes;
   if (!vertices.empty()) {
     route.overNetwork = true;
@@ -201,13 +207,13 @@ TaxiRoute ArrivalRoute(const AirportGround& g, int standIndex, const RouteAircra
   return route;
 }
 
-TaxiRoute DepartureRoute(const AirportGround& g, int standIndex, const RouteAircraft& aircraft) {
-  const RunwayUse& r = g.runway;
+TaxiRoute DepartureRoute(const AirportGround& g, const RunwayUse& r, int standIndex,
+                         const RouteAircraft& aircraft) {
   const Stand& stand = g.stands[static_cast<std::size_t>(standIndex)];
   TaxiRoute route;
   route.reference = stand.position;
   int entry = -1;
-  const std::vector<int> vertices = NetworkRoute(g, stand, g.RunwayVertices(), false, aircraft, &entry);
+  const std::vector<int> vertices = NetworkRoute(g, r, stand, g.RunwayVertices(r), false, aircraft, &entry);
   std::vector<RouteNode> nodes;
   double lineUpAlong = kLineUpFeet;
   if (!vertices.empty()) {

@@ -59,11 +59,24 @@ struct RouteAircraft {
   bool heavy = false;
 };
 
-TaxiRoute ArrivalRoute(const AirportGround& ground, int stand, const RouteAircraft& aircraft);
+// Routes to and from a runway of the airport (without one named, the runway in use).
+TaxiRoute ArrivalRoute(const AirportGround& ground, const RunwayUse& runway, int stand,
+                       const RouteAircraft& aircraft);
+inline TaxiRoute ArrivalRoute(const AirportGround& ground, int stand, const RouteAircraft& aircraft) {
+  return ArrivalRoute(ground, ground.runway, stand, aircraft);
+}
 // Departure taxi segments of 300 ft or more run at the fast taxi speed (kind
 // 22), so that the take-off comes well inside the 900 s the plug-in allows
 // before it moves the aircraft into its cruise.
-TaxiRoute DepartureRoute(const AirportGround& ground, int stand, const RouteAircraft& aircraft);
+TaxiRoute DepartureRoute(const AirportGround& ground, const RunwayUse& runway, int stand,
+                         const RouteAircraft& aircraft);
+inline TaxiRoute DepartureRoute(const AirportGround& ground, int stand, const RouteAircraft& aircraft) {
+  return DepartureRoute(ground, ground.runway, stand, aircraft);
+}
+
+// Seconds from leaving the stand to the start of the take-off roll (the last
+// node, kind 30), as the plug-in steps a departure route.
+double RollStartSeconds(const TaxiRoute& departure);
 
 // With a taxi network the runway in use is chosen by the routes it gives:
 // among the land runways at least 80% as long as the longest, in either

@@ -1,0 +1,173 @@
+#include "tools/import/movement_spacing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "tools/import/day_flights.h"
+#include "tools/import/hidden_legs.h"
+#include "tools/import/timing_fit.h"
+
+namespace fgimport {
+namespace {
+
+struct LegRef {
+  std::size_t day = 0, leg = 0;
+};
+
+class Spacer {
+ public:
+  Spacer(const std::vector<SpacedDay>& days, const std::map<std::string, SpacedAirport>& airports,
+         int64_t turnaroundSeconds)
+      : days_(days), airports_(airports), turnaround_(turnaroundSeconds) {
+    slots_.resize(days.size());
+    for (std::size_t d = 0; d < days.size(); ++d) slots_[d].resize(days[d].legs.size());
+    for (const auto& [code, a] : airports) {
+      int timelines = 0;
+      for (int t : a.landingTimeline) timelines = std::max(timelines, t + 1);
+      for (int t : a.takeoffTimeline) timelines = std::max(timelines, t + 1);
+      timelines_[code].resize(static_cast<std::size_t>(timelines));
+    }
+  }
+
+  std::vector<std::vector<LegSlot>> Run() {
+    std::vector<LegRef> order;
+    for (std::size_t d = 0; d < days_.size(); ++d) {
+      for (std::size_t l = 0; l < days_[d].legs.size(); ++l) order.push_back({d, l});
+    }
+    std::stable_sort(order.begin(), order.end(), [&](const LegRef& a, const LegRef& b) {
+      return std::tie(Leg(a).depart, days_[a.day].tail) < std::tie(Leg(b).depart, days_[b.day].tail);
+    });
+    for (const LegRef& ref : order) Place(ref);
+    return slots_;
+  }
+
+ private:
+  const SpacedLeg& Leg(const LegRef& r) const { return days_[r.day].legs[r.leg]; }
+
+  // The last leg before this one of its day that was kept, or -1.
+  int PreviousKept(const LegRef& r) const {
+    for (std::size_t l = r.leg; l-- > 0;) {
+      if (!slots_[r.day][l].leftOut) return static_cast<int>(l);
+    }
+    return -1;
+  }
+
+  int FirstKept(std::size_t day) const {
+    for (std::size_t l = 0; l < slots_[day].size(); ++l) {
+      if (!slots_[day][l].leftOut) return static_cast<int>(l);
+    }
+    return -1;
+  }
+
+  // The least delay the aircraft's day allows: carried from its previous leg.
+  int64_t LeastDelay(const LegRef& r) const {
+    const int previous = PreviousKept(r);
+    if (previous < 0) return 0;
+    const SpacedLeg& leg = Leg(r);
+    const SpacedLeg& before = days_[r.day].legs[static_cast<std::size_t>(previous)];
+    const int64_t carried = slots_[r.day][static_cast<std::size_t>(previous)].delay;
+    const int64_t slack = leg.depart - before.scheduledArrive - turnaround_;
+    int64_t least = std::max<int64_t>(0, carried - std::max<int64_t>(0, slack));
+    // Parked its minimum first, and flown unseen to here when it is elsewhere.
+    const auto& at = airports_.at(before.to);
+    int64_t ready = before.arrive + carried + kApproachSeconds +
+                    static_cast<int64_t>(std::ceil(at.taxiInSeconds)) + kMinimumStandSeconds;
+    if (before.to != leg.from) ready += kPositioningRoomSeconds;
+    least = std::max(least, ready - leg.depart);
+    return least;
+  }
+
+  // The most: the largest delay, and back a turnaround before the day's first departure comes round.
+  int64_t MostDelay(const LegRef& r) const {
+    int64_t most = kLargestDelaySeconds;
+    const int first = FirstKept(r.day);
+    if (first >= 0 && static_cast<std::size_t>(first) != r.leg) {
+      const SpacedLeg& leg = Leg(r);
+      const SpacedLeg& opening = days_[r.day].legs[static_cast<std::size_t>(first)];
+      const int64_t again = opening.depart + slots_[r.day][static_cast<std::size_t>(first)].delay + kDaySeconds;
+      most = std::min(most, again - turnaround_ - leg.scheduledArrive);
+    }
+    return most;
+  }
+
+  RunwayTimeline& Timeline(const std::string& code, int index) {
+    return timelines_.at(code)[static_cast<std::size_t>(index)];
+  }
+
+  // The least delay from `delay` on that frees a roll slot, and the runway (fewest movements of the free).
+  int64_t RollDelay(const SpacedLeg& leg, int64_t delay, int* runway) {
+    const SpacedAirport& a = airports_.at(leg.from);
+    int64_t best = -1;
+    for (std::size_t r = 0; r < a.takeoffTimeline.size(); ++r) {
+      const int64_t taxi = static_cast<int64_t>(std::lround(a.taxiOutSeconds[r]));
+      const RunwayTimeline& t = Timeline(leg.from, a.takeoffTimeline[r]);
+      const int64_t d = t.EarliestFree(Movement::kRoll, leg.depart + delay + taxi) - leg.depart - taxi;
+      if (best < 0 || d < best ||
+          (d == best && t.Size() < Timeline(leg.from, a.takeoffTimeline[static_cast<std::size_t>(*runway)]).Size())) {
+        best = d;
+        *runway = static_cast<int>(r);
+      }
+    }
+    return best;
+  }
+
+  int64_t TouchdownDelay(const SpacedLeg& leg, int64_t delay, int* runway) {
+    const SpacedAirport& a = airports_.at(leg.to);
+    int64_t best = -1;
+    for (std::size_t r = 0; r < a.landingTimeline.size(); ++r) {
+      const RunwayTimeline& t = Timeline(leg.to, a.landingTimeline[r]);
+      const int64_t touchdown = leg.arrive + kApproachSeconds;
+      const int64_t d = t.EarliestFree(Movement::kTouchdown, touchdown + delay) - touchdown;
+      if (best < 0 || d < best ||
+          (d == best && t.Size() < Timeline(leg.to, a.landingTimeline[static_cast<std::size_t>(*runway)]).Size())) {
+        best = d;
+        *runway = static_cast<int>(r);
+      }
+    }
+    return best;
+  }
+
+  void Place(const LegRef& r) {
+    const SpacedLeg& leg = Leg(r);
+    LegSlot& slot = slots_[r.day][r.leg];
+    const int64_t most = MostDelay(r);
+    int64_t delay = LeastDelay(r);
+    // Each round moves to the next time one of the two is free; it ends when both are.
+    while (delay <= most) {
+      const int64_t roll = RollDelay(leg, delay, &slot.takeoff);
+      if (roll > most) break;
+      const int64_t touchdown = TouchdownDelay(leg, roll, &slot.landing);
+      if (touchdown == roll) {
+        slot.delay = roll;
+        const SpacedAirport& from = airports_.at(leg.from);
+        const int64_t taxi =
+            static_cast<int64_t>(std::lround(from.taxiOutSeconds[static_cast<std::size_t>(slot.takeoff)]));
+        Timeline(leg.from, from.takeoffTimeline[static_cast<std::size_t>(slot.takeoff)])
+            .Reserve(Movement::kRoll, leg.depart + roll + taxi);
+        Timeline(leg.to, airports_.at(leg.to).landingTimeline[static_cast<std::size_t>(slot.landing)])
+            .Reserve(Movement::kTouchdown, leg.arrive + kApproachSeconds + roll);
+        return;
+      }
+      delay = touchdown;
+    }
+    slot = LegSlot{};
+    slot.leftOut = true;
+  }
+
+  const std::vector<SpacedDay>& days_;
+  const std::map<std::string, SpacedAirport>& airports_;
+  int64_t turnaround_;
+  std::vector<std::vector<LegSlot>> slots_;
+  std::map<std::string, std::vector<RunwayTimeline>> timelines_;
+};
+
+}  // namespace
+
+std::vector<std::vector<LegSlot>> SpaceMovements(const std::vector<SpacedDay>& days,
+                                                 const std::map<std::string, SpacedAirport>& airports,
+                                                 int64_t turnaroundSeconds) {
+  return Spacer(days, airports, turnaroundSeconds).Run();
+}
+
+}  // namespace fgimport
