@@ -178,4 +178,38 @@ void WriteFgData(const std::string& root, const std::string& traffic) {
 
 void WriteFgData(const std::string& root) { WriteFgData(root, TrafficText()); }
 
+std::string RunwayHubAptText(int stands) {
+  const double cosLat = std::cos(kRunwayHubLat * 3.141592653589793 / 180.0);
+  auto lat = [](double northFeet) { return Degrees(kRunwayHubLat + northFeet / kFeetPerDegree); };
+  auto lon = [&](double eastFeet) { return Degrees(kRunwayHubLon + eastFeet / (kFeetPerDegree * cosLat)); };
+  auto runway = [&](const char* a, double ax, double ay, const char* b, double bx, double by) {
+    return "100 45.00 1 0 0.25 1 2 1 " + std::string(a) + " " + lat(ay) + " " + lon(ax) + " 0 0 3 0 1 0 " +
+           b + " " + lat(by) + " " + lon(bx) + " 0 0 3 0 1 0\n";
+  };
+  std::ostringstream a;
+  a << "I\n1100 Version - hand-written test data\n\n";
+  a << "1   10 0 0 EPPP Parallel Hub\n";
+  a << runway("09L", 0, kRunwayHubSpacingFeet, "27R", 10000, kRunwayHubSpacingFeet);
+  a << runway("09C", 0, 0, "27C", 10000, 0);
+  a << runway("09R", 0, -kRunwayHubSpacingFeet, "27L", 10000, -kRunwayHubSpacingFeet);
+  a << runway("18", 9000, 4500, "36", 9000, -4500);
+  for (int s = 0; s < stands; ++s) {
+    a << "1300 " << lat(2000) << " " << lon(1000 + 150.0 * s) << " 180.0 gate jets P" << s + 1 << "\n";
+  }
+  a << "1   20 0 0 ESSS Spoke\n";
+  a << "100 45.00 1 0 0.25 1 2 1 09 52.50000000 5.50000000 0 0 3 0 1 0 27 52.50000000 5.55000000 0 0 3 0 1 "
+       "0\n";
+  for (int s = 0; s < 60; ++s) {
+    a << "1300 52.50300000 " << Degrees(5.5 + 0.0008 * s) << " 180.0 gate jets S" << s + 1 << "\n";
+  }
+  a << "99\n";
+  return a.str();
+}
+
+void WriteRunwayHubData(const std::string& root, const std::string& traffic, int stands) {
+  const std::filesystem::path base(root);
+  Write(base / "Airports" / "apt.dat", RunwayHubAptText(stands));
+  Write(base / "AI" / "Traffic" / "T" / "TST.xml", traffic);
+}
+
 }  // namespace import_fixtures

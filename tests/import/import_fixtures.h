@@ -59,6 +59,20 @@ void WriteFgData(const std::string& root);
 // The same with other traffic in TST.xml.
 void WriteFgData(const std::string& root, const std::string& traffic);
 
+// A hub of three parallel runways and one across them, and a spoke of one
+// runway 38 nm north-east, both in the westerlies: the hub's runways run
+// east-west, 10,000 ft long from 5 E, 3,000 ft apart (09L/27R north, 09C/27C
+// on 52 N, 09R/27L south), 18/36 (9,000 ft) crosses the three 1,000 ft from
+// their east ends; `stands` ramp starts 150 ft apart lie 2,000 ft north of 52 N. The
+// spoke has 60 ramp starts.
+inline constexpr const char* kRunwayHub = "EPPP";
+inline constexpr const char* kRunwaySpoke = "ESSS";
+inline constexpr double kRunwayHubLat = 52.0, kRunwayHubLon = 5.0;
+inline constexpr double kRunwayHubSpacingFeet = 3000;
+std::string RunwayHubAptText(int stands);
+// ROOT/Airports/apt.dat with those two and ROOT/AI/Traffic/T/TST.xml.
+void WriteRunwayHubData(const std::string& root, const std::string& traffic, int stands = 40);
+
 // Point `eastFeet`, `northFeet` from the hub's runway start (09 threshold).
 void HubPoint(double eastFeet, double northFeet, double* latDeg, double* lonDeg);
 

@@ -12,7 +12,8 @@
 //
 // for landing runway l and take-off runway t (from 0). One runway for both
 // gives k + 1, 5001 + k and 10001 + k, as before there were several. The
-// largest is 5000 * 8 + 5000 = 45,000, within the 16-bit flight number.
+// largest is 5000 * 7 + 5000 = 40,000 (two and two runways, the departure
+// path only of the last stand), within the 16-bit flight number.
 // Positioning legs that park nowhere have flight number 0.
 
 #include <cstdint>
@@ -21,8 +22,8 @@ namespace fgimport {
 
 enum class FlightRole { kNone, kBoth, kArriveOnly, kDepartOnly };
 
-inline constexpr int kMaxStands = 5000;       // stands an airport's flight numbers can name
-inline constexpr int kMaxRunwaysASide = 2;    // landing runways, and take-off runways, of an airport
+inline constexpr int kMaxStands = 5000;     // stands an airport's flight numbers can name
+inline constexpr int kMaxRunwaysASide = 2;  // landing runways, and take-off runways, of an airport
 
 struct RunwayCounts {
   int landing = 1, takeoff = 1;

@@ -127,8 +127,8 @@ void RunwayUse(std::ostringstream& out, const ImportReport& r) {
          "departures delayed):\n";
   std::size_t shown = 0;
   for (const AirportSummary* s : airports) {
-    const bool several = s->landingRunways.size() + s->takeoffRunways.size() > 2 ||
-                         s->landingRunways != s->takeoffRunways;
+    const bool several =
+        s->landingRunways.size() + s->takeoffRunways.size() > 2 || s->landingRunways != s->takeoffRunways;
     if (shown >= kListed && !several) continue;
     ++shown;
     out << "  " << s->icao << ": " << cli_help::JoinNames(s->landingRunways) << " / "

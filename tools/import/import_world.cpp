@@ -104,10 +104,10 @@ struct Placed {
   std::vector<int64_t> delay;       // per real leg kept: seconds later than FlightGear's times
   std::vector<CircuitLeg> legs;
   std::vector<int> landing, takeoff;  // per leg: its runways (destination's, origin's); -1 if unseen
-  std::vector<double> distanceNm;  // per leg (0 for positioning legs)
-  std::vector<double> cruiseEnd;   // per leg, running clock
-  std::vector<int> visit;          // per leg: its stay at its destination, -1 where it parks nowhere
-  std::vector<FlightRole> role;    // per leg: which paths its flight number needs at its destination
+  std::vector<double> distanceNm;     // per leg (0 for positioning legs)
+  std::vector<double> cruiseEnd;      // per leg, running clock
+  std::vector<int> visit;             // per leg: its stay at its destination, -1 where it parks nowhere
+  std::vector<FlightRole> role;       // per leg: which paths its flight number needs at its destination
 };
 
 // A stand in use: the aircraft its paths are laid out for (the heaviest that
@@ -182,6 +182,9 @@ class WorldImport {
       if (auto p = PlanDay(fitted[d], slots[d])) placed_.push_back(std::move(*p));
     }
     AssignAllStands();
+    MeasureStandGaps();
+    ChooseRouteAircraft();
+    Respace();
     LayOutRoutes();
     WriteAirports();
     for (Placed& p : placed_) result_.schedule.plans.push_back(WritePlan(p));
@@ -384,8 +387,8 @@ class WorldImport {
     auto override = options_.runways.find(code);
     std::optional<NamedRunways> named;
     if (override != options_.runways.end()) named = ParseNamedRunways(override->second);
-    auto built = BuildAirportGround(airport, net ? &*net : nullptr, named ? named->landing.front() : "",
-                                    &issues_);
+    auto built =
+        BuildAirportGround(airport, net ? &*net : nullptr, named ? named->landing.front() : "", &issues_);
     // Every placeable airport has a usable runway, and with it a ground.
     if (!built) throw std::logic_error("a fault of the importer: the ground of " + code + " cannot be built");
     if (net && built->network == "ground network") ++report_.groundNetworks;
@@ -465,6 +468,15 @@ class WorldImport {
 
   // Each real leg's delay and runways (movement_spacing).
   std::vector<std::vector<LegSlot>> SpaceAll(const std::vector<FittedDay>& fitted) {
+    for (const auto& [code, config] : configs_) {
+      SpacedAirport& a = spacedAirports_[code];
+      runwayKeys_[code] = KeysOf(config);
+      const RunwayKeys& keys = runwayKeys_[code];
+      a.landingTimeline = keys.landing;
+      a.takeoffTimeline = keys.takeoff;
+      a.taxiOutSeconds = taxiOut_.at(code);
+      a.taxiInSeconds = taxiIn_.at(code);
+    }
     std::vector<SpacedDay> days;
     for (const FittedDay& f : fitted) {
       SpacedDay day;
@@ -475,27 +487,13 @@ class WorldImport {
       }
       days.push_back(std::move(day));
     }
-    std::map<std::string, SpacedAirport> airports;
-    for (const auto& [code, config] : configs_) {
-      SpacedAirport& a = airports[code];
-      runwayKeys_[code] = KeysOf(config);
-      const RunwayKeys& keys = runwayKeys_[code];
-      a.landingTimeline = keys.landing;
-      a.takeoffTimeline = keys.takeoff;
-      a.taxiOutSeconds = taxiOut_.at(code);
-      a.taxiInSeconds = taxiIn_.at(code);
-    }
     std::vector<std::vector<LegSlot>> slots =
-        SpaceMovements(days, airports, options_.rotation.turnaroundSeconds);
+        SpaceMovements(days, spacedAirports_, options_.rotation.turnaroundSeconds);
     for (std::size_t d = 0; d < fitted.size(); ++d) {
       for (std::size_t i = 0; i < slots[d].size(); ++i) {
         const LegSlot& slot = slots[d][i];
         const std::size_t flight = fitted[d].rotation->legs[i].flight;
-        if (slot.leftOut) {
-          NoSlot(flight, days[d].tail);
-          continue;
-        }
-        if (slot.delay > 0) report_.delays[fitted[d].realLegs[i].from].push_back(slot.delay);
+        if (slot.leftOut) NoSlot(flight, days[d].tail);
       }
     }
     return slots;
@@ -679,8 +677,33 @@ class WorldImport {
                           configs_.at(p.legs[i].to).Counts());
   }
 
-  // Routes for every stand in use, laid out for the heaviest aircraft that uses it.
-  void LayOutRoutes() {
+  // Per visit of each airport: the free time on its stand before it and after it.
+  void MeasureStandGaps() {
+    auto mod = [](int64_t t) { return ((t % kDaySeconds) + kDaySeconds) % kDaySeconds; };
+    for (const auto& [code, visits] : visits_) {
+      const std::vector<Visit>& list = visits;
+      const std::vector<int>& standOf = stands_.at(code).standOfVisit;
+      std::map<int, std::vector<std::size_t>> byStand;
+      for (std::size_t v = 0; v < list.size(); ++v) byStand[standOf[v]].push_back(v);
+      std::vector<std::pair<int64_t, int64_t>>& gaps = standGaps_[code];
+      gaps.assign(list.size(), {0, 0});
+      for (auto& [stand, held] : byStand) {
+        std::sort(held.begin(), held.end(),
+                  [&](std::size_t a, std::size_t b) { return mod(list[a].from) < mod(list[b].from); });
+        for (std::size_t k = 0; k < held.size(); ++k) {
+          const Visit& visit = list[held[k]];
+          const std::size_t next = held[(k + 1) % held.size()];
+          const int64_t gap = held.size() == 1 ? kDaySeconds - (visit.until - visit.from)
+                                               : mod(list[next].from - visit.until);
+          gaps[held[k]].second = gap;
+          gaps[next].first = gap;
+        }
+      }
+    }
+  }
+
+  // The aircraft each stand's routes are laid out for: the heaviest that uses it.
+  void ChooseRouteAircraft() {
     for (const Placed& p : placed_) {
       const FgAircraft& aircraft = input_.aircraft[p.rotation->aircraft];
       for (std::size_t i = 0; i < p.legs.size(); ++i) {
@@ -691,35 +714,173 @@ class WorldImport {
         if (list.size() < grounds_.at(code).stands.size()) list.resize(grounds_.at(code).stands.size());
         StandUse& use = list[static_cast<std::size_t>(stand)];
         use.used = true;
-        const int landing = LandingOf(p, i), takeoff = TakeoffOf(p, i);
-        if (p.role[i] == FlightRole::kBoth) use.both.insert({landing, takeoff});
-        if (p.role[i] == FlightRole::kArriveOnly) use.arriveOnly.insert(landing);
-        if (p.role[i] == FlightRole::kDepartOnly) use.departOnly.insert(takeoff);
         if (RankOf(aircraft) > use.rank) {
           use.rank = RankOf(aircraft);
           use.aircraft = RouteAircraft{EngineOf(aircraft), IsHeavy(aircraft)};
         }
       }
     }
+  }
+
+  const TaxiRoute& ArrivalRouteOf(const std::string& code, int stand, int landing) {
+    std::map<int, TaxiRoute>& routes = routes_[code][stand].arrival;
+    auto it = routes.find(landing);
+    if (it != routes.end()) return it->second;
+    const RunwayUse& runway = configs_.at(code).landing[static_cast<std::size_t>(landing)];
+    const RouteAircraft& aircraft = uses_.at(code)[static_cast<std::size_t>(stand)].aircraft;
+    return routes.emplace(landing, ArrivalRoute(grounds_.at(code), runway, stand, aircraft)).first->second;
+  }
+
+  const TaxiRoute& DepartureRouteOf(const std::string& code, int stand, int takeoff) {
+    std::map<int, TaxiRoute>& routes = routes_[code][stand].departure;
+    auto it = routes.find(takeoff);
+    if (it != routes.end()) return it->second;
+    const RunwayUse& runway = configs_.at(code).takeoff[static_cast<std::size_t>(takeoff)];
+    const RouteAircraft& aircraft = uses_.at(code)[static_cast<std::size_t>(stand)].aircraft;
+    return routes.emplace(takeoff, DepartureRoute(grounds_.at(code), runway, stand, aircraft)).first->second;
+  }
+
+  // The longest taxi from any landing runway to a stand, whole seconds.
+  int64_t LongestTaxiIn(const std::string& code, int stand) {
+    double seconds = 0;
+    for (std::size_t l = 0; l < configs_.at(code).landing.size(); ++l)
+      seconds = std::max(seconds, ArrivalRouteOf(code, stand, static_cast<int>(l)).seconds);
+    return static_cast<int64_t>(std::ceil(seconds));
+  }
+
+  // The second pass of the spacing, with the rolls timed over the stands' own
+  // routes; then the delays as they stand.
+  void Respace() {
+    // A leg's times move inside half the margins its stands are held by, and
+    // half the free time on them beyond, so that two neighbours on a stand
+    // never meet.
+    auto freeAfter = [&](const std::string& code, int visit) {
+      return (kStandMarginAfter + standGaps_.at(code)[static_cast<std::size_t>(visit)].second) / 2;
+    };
+    auto freeBefore = [&](const std::string& code, int visit) {
+      return (kStandMarginBefore + standGaps_.at(code)[static_cast<std::size_t>(visit)].first) / 2;
+    };
+    std::map<std::pair<std::size_t, std::size_t>, int> indexOf;  // (day, leg) -> movement
+    std::vector<std::pair<std::size_t, std::size_t>> legOf;
+    for (std::size_t d = 0; d < placed_.size(); ++d) {
+      for (std::size_t i = 0; i < placed_[d].legs.size(); ++i) {
+        if (placed_[d].legs[i].positioning) continue;
+        indexOf[{d, i}] = static_cast<int>(legOf.size());
+        legOf.emplace_back(d, i);
+      }
+    }
+    std::vector<PlacedMovement> moves;
+    for (const auto& [d, i] : legOf) {
+      const Placed& p = placed_[d];
+      const std::size_t m = p.legs.size();
+      const CircuitLeg& leg = p.legs[i];
+      const std::size_t before = (i + m - 1) % m, after = (i + 1) % m;
+      const int64_t delay = p.delay[static_cast<std::size_t>(leg.real)];
+      PlacedMovement move;
+      move.from = leg.from;
+      move.to = leg.to;
+      move.depart = leg.depart;
+      move.touchdown = leg.arrive + kApproachSeconds;
+      move.takeoff = p.takeoff[i];
+      move.landing = p.landing[i];
+      move.earliestShift = -delay;  // never before FlightGear's time
+      move.latestShift = kLargestDelaySeconds - delay;
+      if (p.visit[before] >= 0)
+        move.latestShift = std::min(move.latestShift, freeAfter(leg.from, p.visit[before]));
+      if (p.visit[i] >= 0) move.earliestShift = std::max(move.earliestShift, -freeBefore(leg.to, p.visit[i]));
+      const int from = StandOf(p, before);
+      if (from >= 0) {
+        for (std::size_t t = 0; t < configs_.at(leg.from).takeoff.size(); ++t)
+          move.rollSeconds.push_back(RollStartSeconds(DepartureRouteOf(leg.from, from, static_cast<int>(t))));
+      }
+      // A departure after a chain of positioning legs moves with the chain, later only.
+      if (p.legs[before].positioning) {
+        move.earliestShift = 0;
+        move.latestShift = std::min(move.latestShift, ChainRoom(p, i, freeAfter));
+      }
+      const int to = StandOf(p, i);
+      if (to >= 0) {
+        // Parked, from whichever runway, a minute before the next departure
+        // (the stand minimum before the unseen one of a chain).
+        const int64_t next = p.legs[after].depart + (after == 0 ? kDaySeconds : 0);
+        const int64_t parked = p.legs[after].positioning ? kMinimumStandSeconds : 60;
+        move.latestShift =
+            std::min(move.latestShift, next - parked - move.touchdown - LongestTaxiIn(leg.to, to));
+      }
+      if (!p.legs[before].positioning && from >= 0) {
+        move.previous = indexOf.at({d, before});
+        // The leg before the day's first lands on the day before.
+        move.readyAfterTouchdown = LongestTaxiIn(leg.from, from) + 60 - (i == 0 ? kDaySeconds : 0);
+      }
+      moves.push_back(std::move(move));
+    }
+    const std::vector<MovementShift> shifts = RespaceMovements(moves, spacedAirports_);
+    for (std::size_t k = 0; k < shifts.size(); ++k) {
+      Placed& p = placed_[legOf[k].first];
+      const std::size_t i = legOf[k].second;
+      CircuitLeg& leg = p.legs[i];
+      const MovementShift& shift = shifts[k];
+      const std::size_t m = p.legs.size();
+      for (std::size_t j = (i + m - 1) % m; p.legs[j].positioning; j = (j + m - 1) % m) {
+        p.legs[j].depart += shift.shift;
+        p.legs[j].arrive += shift.shift;
+      }
+      leg.depart += shift.shift;
+      leg.arrive += shift.shift;
+      p.cruiseEnd[i] += static_cast<double>(shift.shift);
+      p.takeoff[i] = shift.takeoff;
+      p.landing[i] = shift.landing;
+      int64_t& delay = p.delay[static_cast<std::size_t>(leg.real)];
+      delay += shift.shift;
+      if (delay > 0) report_.delays[leg.from].push_back(delay);
+    }
+  }
+
+  // How much later the chain of positioning legs before real leg i, and the
+  // leg, may fly: inside the room on the stands it leaves and reaches, and
+  // with no midnight of the plug-in's clock crossed (that would change which
+  // legs the chain needs).
+  template <typename FreeAfter>
+  int64_t ChainRoom(const Placed& p, std::size_t i, const FreeAfter& freeAfter) const {
+    const std::size_t m = p.legs.size();
+    int64_t room = kLargestDelaySeconds;
+    auto beforeMidnight = [](int64_t t) { return (t / kDaySeconds + 1) * kDaySeconds - 1 - t; };
+    room =
+        std::min(room, beforeMidnight(p.legs[i].depart + (i == 0 ? kDaySeconds : 0) + kWindowAfterDeparture));
+    std::size_t j = (i + m - 1) % m;
+    for (std::size_t k = 0; k < m && p.legs[j].positioning; ++k, j = (j + m - 1) % m) {
+      room = std::min({room, beforeMidnight(p.legs[j].depart), beforeMidnight(p.legs[j].arrive - 1)});
+      if (p.visit[j] >= 0) room = std::min(room, freeAfter(p.legs[j].to, p.visit[j]));
+    }
+    // j: the real leg that parked the aircraft where the chain lifts it off.
+    if (p.visit[j] >= 0) room = std::min(room, freeAfter(p.legs[j].to, p.visit[j]));
+    return std::max<int64_t>(room, 0);
+  }
+
+  // Routes for every stand in use: to and from each runway its flight numbers name.
+  void LayOutRoutes() {
+    for (const Placed& p : placed_) {
+      for (std::size_t i = 0; i < p.legs.size(); ++i) {
+        const int stand = StandOf(p, i);
+        if (stand < 0) continue;
+        const std::string& code = p.legs[i].to;
+        StandUse& use = uses_[code][static_cast<std::size_t>(stand)];
+        const int landing = LandingOf(p, i), takeoff = TakeoffOf(p, i);
+        if (p.role[i] == FlightRole::kBoth) use.both.insert({landing, takeoff});
+        if (p.role[i] == FlightRole::kArriveOnly) use.arriveOnly.insert(landing);
+        if (p.role[i] == FlightRole::kDepartOnly) use.departOnly.insert(takeoff);
+      }
+    }
     for (auto& [code, list] : uses_) {
-      const AirportGround& g = grounds_.at(code);
-      const RunwayConfiguration& config = configs_.at(code);
       for (std::size_t s = 0; s < list.size(); ++s) {
         const StandUse& use = list[s];
         if (!use.used) continue;
         const int stand = static_cast<int>(s);
-        StandRoutes& routes = routes_[code][stand];
-        std::set<int> landings = use.arriveOnly, takeoffs = use.departOnly;
+        for (int l : use.arriveOnly) ArrivalRouteOf(code, stand, l);
+        for (int t : use.departOnly) DepartureRouteOf(code, stand, t);
         for (const auto& [landing, takeoff] : use.both) {
-          landings.insert(landing);
-          takeoffs.insert(takeoff);
-        }
-        for (int l : landings) {
-          routes.arrival[l] = ArrivalRoute(g, config.landing[static_cast<std::size_t>(l)], stand, use.aircraft);
-        }
-        for (int t : takeoffs) {
-          routes.departure[t] =
-              DepartureRoute(g, config.takeoff[static_cast<std::size_t>(t)], stand, use.aircraft);
+          ArrivalRouteOf(code, stand, landing);
+          DepartureRouteOf(code, stand, takeoff);
         }
       }
     }
@@ -804,8 +965,8 @@ class WorldImport {
     report_.beforeFix.Add(Misfit{what, before, before * nmPerSecond});
     report_.afterFix.Add(Misfit{what, after, after * nmPerSecond});
     const int from = StandOf(p, (i + m - 1) % m);
-    if (from >= 0 && routes_[leg.from][from].departure.at(TakeoffOf(p, (i + m - 1) % m)).seconds >
-                         kLongDepartureSeconds) {
+    if (from >= 0 &&
+        routes_[leg.from][from].departure.at(TakeoffOf(p, (i + m - 1) % m)).seconds > kLongDepartureSeconds) {
       ++report_.longDepartureTaxis;
     }
   }
@@ -816,9 +977,10 @@ class WorldImport {
     out.departSeconds = static_cast<uint32_t>(((leg.depart % kDaySeconds) + kDaySeconds) % kDaySeconds);
     out.arriveSeconds = static_cast<uint32_t>(((leg.arrive % kDaySeconds) + kDaySeconds) % kDaySeconds);
     out.destination = leg.to;
-    int level = leg.positioning
-                    ? kPositioningFlightLevel
-                    : day_.flights[p.rotation->legs[p.source[static_cast<std::size_t>(leg.real)]].flight].flightLevel;
+    int level =
+        leg.positioning
+            ? kPositioningFlightLevel
+            : day_.flights[p.rotation->legs[p.source[static_cast<std::size_t>(leg.real)]].flight].flightLevel;
     if (level < 0) level = DefaultFlightLevel(p.distanceNm[i], p.knots);
     out.flightLevel =
         static_cast<uint32_t>(std::clamp(level, 0, static_cast<int>(schedule::kMaxFlightLevel)));
@@ -839,7 +1001,8 @@ class WorldImport {
         for (const auto& [landing, route] : routes.arrival) {
           schedule::Path path;
           for (const auto& [l, t] : use.both) {
-            if (l == landing) path.flightNumbers.push_back(FlightNumberOf(FlightRole::kBoth, stand, l, t, counts));
+            if (l == landing)
+              path.flightNumbers.push_back(FlightNumberOf(FlightRole::kBoth, stand, l, t, counts));
           }
           if (use.arriveOnly.count(landing)) {
             path.flightNumbers.push_back(FlightNumberOf(FlightRole::kArriveOnly, stand, landing, 0, counts));
@@ -849,7 +1012,8 @@ class WorldImport {
         for (const auto& [takeoff, route] : routes.departure) {
           schedule::Path path;
           for (const auto& [l, t] : use.both) {
-            if (t == takeoff) path.flightNumbers.push_back(FlightNumberOf(FlightRole::kBoth, stand, l, t, counts));
+            if (t == takeoff)
+              path.flightNumbers.push_back(FlightNumberOf(FlightRole::kBoth, stand, l, t, counts));
           }
           if (use.departOnly.count(takeoff)) {
             path.flightNumbers.push_back(FlightNumberOf(FlightRole::kDepartOnly, stand, 0, takeoff, counts));
@@ -921,12 +1085,14 @@ class WorldImport {
       use.byRunway.resize(timelines.size());
       for (std::size_t k = 0; k < timelines.size(); ++k) {
         std::vector<Move>& list = timelines[k];
-        std::sort(list.begin(), list.end(), [](const Move& a, const Move& b) { return a.seconds < b.seconds; });
+        std::sort(list.begin(), list.end(),
+                  [](const Move& a, const Move& b) { return a.seconds < b.seconds; });
         RunwayTimeline timeline;
         for (const Move& move : list) {
           if (!timeline.Free(move.kind, move.seconds)) ++use.closer;
           timeline.Reserve(move.kind, move.seconds);
-          const std::size_t hour = static_cast<std::size_t>(((move.seconds % kDaySeconds) + kDaySeconds) % kDaySeconds / 3600);
+          const std::size_t hour =
+              static_cast<std::size_t>(((move.seconds % kDaySeconds) + kDaySeconds) % kDaySeconds / 3600);
           ++hours[hour];
           auto& counts = use.byRunway[k][hour];
           ++(move.kind == Movement::kTouchdown ? counts.first : counts.second);
@@ -1012,8 +1178,12 @@ class WorldImport {
   std::map<std::string, RunwayConfiguration> configs_;
   std::map<std::string, std::vector<double>> taxiOut_;  // per take-off runway: stand to the roll, seconds
   std::map<std::string, RunwayKeys> runwayKeys_;
+  std::map<std::string, SpacedAirport> spacedAirports_;
+  std::map<std::string, std::vector<std::pair<int64_t, int64_t>>>
+      standGaps_;  // per visit: free before, after
   struct RunwayUseSummary {
-    std::vector<std::map<std::size_t, std::pair<int, int>>> byRunway;  // per timeline, per hour: landings, take-offs
+    std::vector<std::map<std::size_t, std::pair<int, int>>>
+        byRunway;  // per timeline, per hour: landings, take-offs
     int busiestHour = 0;
     std::size_t closer = 0;
   };

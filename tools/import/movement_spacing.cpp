@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 #include "tools/import/day_flights.h"
@@ -85,7 +86,8 @@ class Spacer {
     if (first >= 0 && static_cast<std::size_t>(first) != r.leg) {
       const SpacedLeg& leg = Leg(r);
       const SpacedLeg& opening = days_[r.day].legs[static_cast<std::size_t>(first)];
-      const int64_t again = opening.depart + slots_[r.day][static_cast<std::size_t>(first)].delay + kDaySeconds;
+      const int64_t again =
+          opening.depart + slots_[r.day][static_cast<std::size_t>(first)].delay + kDaySeconds;
       most = std::min(most, again - turnaround_ - leg.scheduledArrive);
     }
     return most;
@@ -104,7 +106,8 @@ class Spacer {
       const RunwayTimeline& t = Timeline(leg.from, a.takeoffTimeline[r]);
       const int64_t d = t.EarliestFree(Movement::kRoll, leg.depart + delay + taxi) - leg.depart - taxi;
       if (best < 0 || d < best ||
-          (d == best && t.Size() < Timeline(leg.from, a.takeoffTimeline[static_cast<std::size_t>(*runway)]).Size())) {
+          (d == best &&
+           t.Size() < Timeline(leg.from, a.takeoffTimeline[static_cast<std::size_t>(*runway)]).Size())) {
         best = d;
         *runway = static_cast<int>(r);
       }
@@ -120,7 +123,8 @@ class Spacer {
       const int64_t touchdown = leg.arrive + kApproachSeconds;
       const int64_t d = t.EarliestFree(Movement::kTouchdown, touchdown + delay) - touchdown;
       if (best < 0 || d < best ||
-          (d == best && t.Size() < Timeline(leg.to, a.landingTimeline[static_cast<std::size_t>(*runway)]).Size())) {
+          (d == best &&
+           t.Size() < Timeline(leg.to, a.landingTimeline[static_cast<std::size_t>(*runway)]).Size())) {
         best = d;
         *runway = static_cast<int>(r);
       }
@@ -162,7 +166,106 @@ class Spacer {
   std::map<std::string, std::vector<RunwayTimeline>> timelines_;
 };
 
+class Respacer {
+ public:
+  Respacer(const std::vector<PlacedMovement>& movements, const std::map<std::string, SpacedAirport>& airports)
+      : movements_(movements), airports_(airports), shifts_(movements.size()) {
+    for (const auto& [code, a] : airports) {
+      int timelines = 0;
+      for (int t : a.landingTimeline) timelines = std::max(timelines, t + 1);
+      for (int t : a.takeoffTimeline) timelines = std::max(timelines, t + 1);
+      timelines_[code].resize(static_cast<std::size_t>(timelines));
+    }
+  }
+
+  std::vector<MovementShift> Run() {
+    std::vector<std::size_t> order(movements_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return movements_[a].depart < movements_[b].depart;
+    });
+    for (std::size_t i : order) Place(i);
+    return shifts_;
+  }
+
+ private:
+  RunwayTimeline& Timeline(const std::string& code, int index) {
+    return timelines_.at(code)[static_cast<std::size_t>(index)];
+  }
+
+  int64_t RollAt(const PlacedMovement& m, int takeoff) const {
+    const double seconds = m.rollSeconds.empty()
+                               ? airports_.at(m.from).taxiOutSeconds[static_cast<std::size_t>(takeoff)]
+                               : m.rollSeconds[static_cast<std::size_t>(takeoff)];
+    return m.depart + static_cast<int64_t>(std::lround(seconds));
+  }
+
+  // Of the runways free at that moment, the one of the first pass, else the one with the fewest movements.
+  int FreeRunway(const std::string& code, const std::vector<int>& timelines, int preferred, Movement kind,
+                 const std::function<int64_t(int)>& at) {
+    int best = -1;
+    for (std::size_t r = 0; r < timelines.size(); ++r) {
+      const int runway = static_cast<int>(r);
+      RunwayTimeline& t = Timeline(code, timelines[r]);
+      if (!t.Free(kind, at(runway))) continue;
+      if (runway == preferred) return runway;
+      if (best < 0 || t.Size() < Timeline(code, timelines[static_cast<std::size_t>(best)]).Size())
+        best = runway;
+    }
+    return best;
+  }
+
+  void Place(std::size_t i) {
+    const PlacedMovement& m = movements_[i];
+    const SpacedAirport& from = airports_.at(m.from);
+    const SpacedAirport& to = airports_.at(m.to);
+    int64_t earliest = m.earliestShift, latest = m.latestShift;
+    if (m.rollSeconds.empty()) earliest = latest = 0;
+    if (m.previous >= 0) {
+      const PlacedMovement& before = movements_[static_cast<std::size_t>(m.previous)];
+      const int64_t ready = before.touchdown + shifts_[static_cast<std::size_t>(m.previous)].shift +
+                            m.readyAfterTouchdown - m.depart;
+      earliest = std::max(earliest, ready);
+    }
+    // The smallest move first, later before earlier.
+    for (int64_t step = 0; step <= std::max(-earliest, latest); ++step) {
+      for (int64_t sign : {1, -1}) {
+        const int64_t shift = sign * step;
+        if (shift < earliest || shift > latest || (step == 0 && sign < 0)) continue;
+        const int takeoff = FreeRunway(m.from, from.takeoffTimeline, m.takeoff, Movement::kRoll,
+                                       [&](int r) { return RollAt(m, r) + shift; });
+        if (takeoff < 0) continue;
+        const int landing = FreeRunway(m.to, to.landingTimeline, m.landing, Movement::kTouchdown,
+                                       [&](int) { return m.touchdown + shift; });
+        if (landing < 0) continue;
+        Reserve(i, MovementShift{shift, takeoff, landing, true});
+        return;
+      }
+    }
+    Reserve(i, MovementShift{0, m.takeoff, m.landing, false});
+  }
+
+  void Reserve(std::size_t i, const MovementShift& shift) {
+    const PlacedMovement& m = movements_[i];
+    shifts_[i] = shift;
+    Timeline(m.from, airports_.at(m.from).takeoffTimeline[static_cast<std::size_t>(shift.takeoff)])
+        .Reserve(Movement::kRoll, RollAt(m, shift.takeoff) + shift.shift);
+    Timeline(m.to, airports_.at(m.to).landingTimeline[static_cast<std::size_t>(shift.landing)])
+        .Reserve(Movement::kTouchdown, m.touchdown + shift.shift);
+  }
+
+  const std::vector<PlacedMovement>& movements_;
+  const std::map<std::string, SpacedAirport>& airports_;
+  std::vector<MovementShift> shifts_;
+  std::map<std::string, std::vector<RunwayTimeline>> timelines_;
+};
+
 }  // namespace
+
+std::vector<MovementShift> RespaceMovements(const std::vector<PlacedMovement>& movements,
+                                            const std::map<std::string, SpacedAirport>& airports) {
+  return Respacer(movements, airports).Run();
+}
 
 std::vector<std::vector<LegSlot>> SpaceMovements(const std::vector<SpacedDay>& days,
                                                  const std::map<std::string, SpacedAirport>& airports,

@@ -63,4 +63,33 @@ std::vector<std::vector<LegSlot>> SpaceMovements(const std::vector<SpacedDay>& d
                                                  const std::map<std::string, SpacedAirport>& airports,
                                                  int64_t turnaroundSeconds);
 
+// Once stands and their routes are known the rolls are exact: the same
+// greedy again, in order of departure, on fresh timelines; each leg's times
+// may move only a little (inside the margins its stands are held by) and its
+// runways may change to any other of its airports'.
+struct PlacedMovement {
+  std::string from, to;
+  int64_t depart = 0;     // as the first pass left it, running clock, seconds
+  int64_t touchdown = 0;  // the arrival plus 450 s
+  // Per take-off runway of `from`: departure to the start of the roll over the
+  // stand's route, seconds; empty when the stand is not known (it cannot move).
+  std::vector<double> rollSeconds;
+  int takeoff = 0, landing = 0;                // the first pass's runways
+  int64_t earliestShift = 0, latestShift = 0;  // how far its times may move, seconds
+  // The same aircraft's leg before, that parks it where this one leaves (an
+  // index into the movements, -1 for none), and the seconds from that leg's
+  // touchdown until it may leave again.
+  int previous = -1;
+  int64_t readyAfterTouchdown = 0;
+};
+
+struct MovementShift {
+  int64_t shift = 0;  // seconds, departure and arrival alike
+  int takeoff = 0, landing = 0;
+  bool spaced = true;  // false: no time in its window keeps the spacing; left as it was
+};
+
+std::vector<MovementShift> RespaceMovements(const std::vector<PlacedMovement>& movements,
+                                            const std::map<std::string, SpacedAirport>& airports);
+
 }  // namespace fgimport

@@ -65,10 +65,12 @@ std::string CheckRunways(const std::map<std::string, std::string>& runways,
   for (const auto& [code, value] : runways) {
     const std::string option = fmt::format("--runway {}={}", code, value);
     auto airport = airports.find(code);
-    if (airport == airports.end()) return CheckAirportCode("--runway", code + "=" + value, code, apt, aptPath);
+    if (airport == airports.end())
+      return CheckAirportCode("--runway", fmt::format("{}={}", code, value), code, apt, aptPath);
     const std::optional<NamedRunways> named = ParseNamedRunways(value);
     if (!named) return option + ": wants END or LANDING[,LANDING]/TAKEOFF[,TAKEOFF]";
-    if (named->landing.size() > std::size_t{kMaxRunwaysASide} || named->takeoff.size() > std::size_t{kMaxRunwaysASide}) {
+    if (named->landing.size() > std::size_t{kMaxRunwaysASide} ||
+        named->takeoff.size() > std::size_t{kMaxRunwaysASide}) {
       return fmt::format("{}: at most {} landing and {} take-off runways", option, kMaxRunwaysASide,
                          kMaxRunwaysASide);
     }
@@ -87,8 +89,8 @@ std::string CheckRunways(const std::map<std::string, std::string>& runways,
         }
         for (const AptRunway& runway : airport->second->runways) {
           if (runway.ends[0].name != end && runway.ends[1].name != end) continue;
-          const bool seen = std::any_of(picked.begin(), picked.end(),
-                                        [&](const auto& r) { return r.first == &runway; });
+          const bool seen =
+              std::any_of(picked.begin(), picked.end(), [&](const auto& r) { return r.first == &runway; });
           if (!seen) picked.emplace_back(&runway, end);
           break;
         }
@@ -99,8 +101,7 @@ std::string CheckRunways(const std::map<std::string, std::string>& runways,
     const LocalFrame frame(origin.latitudeDeg, origin.longitudeDeg);
     for (std::size_t i = 0; i < picked.size(); ++i) {
       for (std::size_t j = i + 1; j < picked.size(); ++j) {
-        if (!RunwaysCross(RunwayUseOf(*picked[i].first, 0, frame),
-                          RunwayUseOf(*picked[j].first, 0, frame))) {
+        if (!RunwaysCross(RunwayUseOf(*picked[i].first, 0, frame), RunwayUseOf(*picked[j].first, 0, frame))) {
           continue;
         }
         return fmt::format("{}: at {} runways {} and {} cross; name runways that do not", option, code,

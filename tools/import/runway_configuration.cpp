@@ -55,7 +55,8 @@ std::vector<int> SampleStands(const AirportGround& g) {
 
 std::vector<Candidate> Candidates(const AirportGround& g, const AptAirport& airport) {
   double longest = 0;
-  for (const AptRunway& r : airport.runways) longest = std::max(longest, RunwayUseOf(r, 0, g.frame).lengthFeet);
+  for (const AptRunway& r : airport.runways)
+    longest = std::max(longest, RunwayUseOf(r, 0, g.frame).lengthFeet);
   const std::vector<int> sample = SampleStands(g);
   std::vector<Candidate> out;
   for (const AptRunway& r : airport.runways) {
@@ -87,6 +88,14 @@ std::vector<Candidate> Candidates(const AirportGround& g, const AptAirport& airp
   return usable;
 }
 
+int CrossingPairs(const std::vector<Candidate>& set) {
+  int crossing = 0;
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    for (std::size_t j = i + 1; j < set.size(); ++j) crossing += RunwaysCross(set[i].use, set[j].use);
+  }
+  return crossing;
+}
+
 // The set of `size` candidates: fewest crossing pairs, most parallel pairs, longest in all.
 std::vector<Candidate> ChooseSet(const std::vector<Candidate>& candidates, int size) {
   const std::size_t n = std::min<std::size_t>(candidates.size(), 16);
@@ -108,9 +117,10 @@ std::vector<Candidate> ChooseSet(const std::vector<Candidate>& candidates, int s
         parallel += Parallel(set[i].use, set[j].use);
       }
     }
-    const bool better = best.empty() || crossing < bestCrossing ||
-                        (crossing == bestCrossing &&
-                         (parallel > bestParallel || (parallel == bestParallel && length > bestLength + 1e-6)));
+    const bool better =
+        best.empty() || crossing < bestCrossing ||
+        (crossing == bestCrossing &&
+         (parallel > bestParallel || (parallel == bestParallel && length > bestLength + 1e-6)));
     if (!better) continue;
     best = set;
     bestCrossing = crossing;
@@ -124,7 +134,8 @@ int NeededFor(int movements, int perRunway) {
   return std::clamp((movements + perRunway - 1) / perRunway, 1, kMaxRunwaysASide);
 }
 
-std::optional<RunwayUse> EndNamed(const AptAirport& airport, const LocalFrame& frame, const std::string& name) {
+std::optional<RunwayUse> EndNamed(const AptAirport& airport, const LocalFrame& frame,
+                                  const std::string& name) {
   for (const AptRunway& runway : airport.runways) {
     for (int e = 0; e < 2; ++e) {
       if (runway.ends[e].name == name) return RunwayUseOf(runway, e, frame);
@@ -191,36 +202,36 @@ RunwayConfiguration ConfigureRunways(AirportGround* ground, const AptAirport& ai
   single.landing = single.takeoff = {ground->runway};
   single.rule = ground->runway.rule;
   int landings = NeededFor(demand.landings, kLandingsPerRunwayHour);
-  int takeoffs = NeededFor(demand.takeoffs, kTakeoffsPerRunwayHour);
+  const int takeoffs = NeededFor(demand.takeoffs, kTakeoffsPerRunwayHour);
   if (landings == 1 && takeoffs == 1 && demand.landings + demand.takeoffs <= kSharedRunwayHour) return single;
   const std::vector<Candidate> candidates = Candidates(*ground, airport);
   const int usable = static_cast<int>(candidates.size());
   if (usable < 2) return single;
-  if (landings + takeoffs > usable) {
-    if (usable == 2) {
-      landings = takeoffs = 1;
-    } else {
-      // Three: two for the busier side.
-      landings = demand.landings >= demand.takeoffs ? 2 : 1;
-      takeoffs = 3 - landings;
-    }
+  // As many as needed, or fewer that do not cross: the traffic of two runways
+  // that cross would meet where they cross. Only where every pair crosses do
+  // crossing runways carry traffic at once.
+  int size = std::min(landings + takeoffs, usable);
+  std::vector<Candidate> set = ChooseSet(candidates, size);
+  for (int fewer = size - 1; CrossingPairs(set) > 0 && fewer >= 2; --fewer) {
+    std::vector<Candidate> apart = ChooseSet(candidates, fewer);
+    if (CrossingPairs(apart) > 0) continue;
+    set = apart;
+    size = fewer;
   }
-  std::vector<Candidate> set = ChooseSet(candidates, landings + takeoffs);
+  // Fewer than needed: two give one each, three two to the busier side.
+  if (size < landings + takeoffs) landings = size == 2 || demand.landings < demand.takeoffs ? 1 : 2;
   std::stable_sort(set.begin(), set.end(),
                    [](const Candidate& a, const Candidate& b) { return a.taxiInSeconds < b.taxiInSeconds; });
   RunwayConfiguration config;
   for (std::size_t i = 0; i < set.size(); ++i) {
     (static_cast<int>(i) < landings ? config.landing : config.takeoff).push_back(set[i].use);
   }
-  bool crossing = false;
-  for (std::size_t i = 0; i < set.size(); ++i) {
-    for (std::size_t j = i + 1; j < set.size(); ++j) crossing |= RunwaysCross(set[i].use, set[j].use);
-  }
+  const bool crossing = CrossingPairs(set) > 0;
   config.rule = fmt::format(
       "{} landings and {} take-offs in the busiest hour: {} for landings (shorter taxi to the stands), {} "
       "for take-offs{}",
       demand.landings, demand.takeoffs, Names(config.landing), Names(config.takeoff),
-      crossing ? "; no set of as many without a crossing" : "");
+      crossing ? "; every pair of its runways crosses" : "");
   for (RunwayUse& use : config.landing) use.rule = config.rule;
   for (RunwayUse& use : config.takeoff) use.rule = config.rule;
   SetRunwayInUse(ground, config.landing.front());

@@ -14,11 +14,13 @@
 // half as many of the stands reach a turn-off, and a line-up, as over the
 // runway that reaches most. Of the sets of as many runways as needed, the one
 // with the fewest pairs that cross, then the most parallel pairs (headings
-// within 15 degrees), then the longest in all. Landings go to the runways of
-// the set with the shorter taxi from the runway to the stands, take-offs to
-// the others. With fewer usable runways than needed: one is used for both;
-// two give one for landings and one for take-offs; three give two to the
-// busier side.
+// within 15 degrees), then the longest in all; where that set has runways
+// that cross, the largest smaller set of at least two that has none (the
+// traffic of two crossing runways would meet where they cross). Landings go
+// to the runways of the set with the shorter taxi from the runway to the
+// stands, take-offs to the others. With fewer runways than needed: one is
+// used for both; two give one for landings and one for take-offs; three give
+// two to the busier side.
 //
 // `--runway ICAO=END` names one runway end for both; `--runway
 // ICAO=L1[,L2]/T1[,T2]` the landing ends and the take-off ends.

@@ -155,7 +155,8 @@ double DepartureSeconds(const TaxiRoute& route) {
 double RollStartSeconds(const TaxiRoute& departure) {
   if (departure.nodes.empty()) return 0;
   const std::size_t roll = departure.nodes.size() - 1;
-  return departure.seconds - (SegmentLength(departure, roll) / DepartureNodeSpeed(departure.nodes[roll].kind) + 1.0);
+  return departure.seconds -
+         (SegmentLength(departure, roll) / DepartureNodeSpeed(departure.nodes[roll].kind) + 1.0);
 }
 
 TaxiRoute ArrivalRoute(const AirportGround& g, const RunwayUse& r, int standIndex,

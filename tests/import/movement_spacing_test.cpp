@@ -1,0 +1,150 @@
+// Delays that space each runway's movements: the least hold on the stand
+// that frees a roll and a touchdown slot, carried along the aircraft's day
+// and absorbed by long turnarounds, runways taken in turn, and flights left
+// out when no slot comes within the largest delay.
+
+#include "tools/import/movement_spacing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/import/timing_fit.h"
+
+namespace {
+
+using namespace fgimport;
+
+constexpr int64_t kTurnaround = 1800;
+constexpr double kTaxiIn = 200, kTaxiOut = 300;
+constexpr int64_t kHour = 3600;
+
+// A runway for both (one timeline), or landings on two and take-offs on a third.
+SpacedAirport OneRunway() { return SpacedAirport{{0}, {0}, {kTaxiOut}, kTaxiIn}; }
+SpacedAirport TwoLandingRunways() { return SpacedAirport{{0, 1}, {2}, {kTaxiOut}, kTaxiIn}; }
+
+// A leg as the fit gives it: the plug-in's arrival is FlightGear's less the approach and the taxi-in.
+SpacedLeg Leg(const std::string& from, const std::string& to, int64_t depart, int64_t arrive) {
+  return SpacedLeg{from, to, depart, arrive, arrive - kApproachSeconds - static_cast<int64_t>(kTaxiIn)};
+}
+
+// Origins of their own, so that only the destination's runway is shared.
+std::map<std::string, SpacedAirport> Airports(int origins, SpacedAirport hub) {
+  std::map<std::string, SpacedAirport> airports{{"HUB", hub}, {"OUT", OneRunway()}};
+  for (int i = 0; i < origins; ++i) airports["O" + std::to_string(i)] = OneRunway();
+  return airports;
+}
+
+std::string Tail(int i) {
+  return "D-A" + std::string(1, static_cast<char>('A' + i / 26)) + char('A' + i % 26);
+}
+
+TEST(MovementSpacing, ArrivalsAtOneMinuteLandASpacingApartTheSecondHeldWhereItLeaves) {
+  const std::vector<SpacedDay> days = {{"D-AAAA", {Leg("O0", "HUB", 8 * kHour, 9 * kHour)}},
+                                       {"D-AAAB", {Leg("O1", "HUB", 8 * kHour, 9 * kHour)}}};
+  const auto slots = SpaceMovements(days, Airports(2, OneRunway()), kTurnaround);
+  EXPECT_EQ(slots[0][0].delay, 0);
+  EXPECT_EQ(slots[1][0].delay, kTouchdownSpacingSeconds);
+  EXPECT_FALSE(slots[1][0].leftOut);
+}
+
+TEST(MovementSpacing, ADelayIsCarriedToTheNextLegLessTheTurnaroundsSlack) {
+  const struct {
+    int64_t slack;  // beyond the turnaround, before the next leg
+    int64_t carried;
+  } cases[] = {{0, 90}, {30, 60}, {89, 1}, {90, 0}, {600, 0}};
+  for (const auto& c : cases) {
+    // D-AAAB lands with D-AAAA, is held 90 s, and flies on from the hub.
+    const int64_t next = 9 * kHour + kTurnaround + c.slack;
+    const std::vector<SpacedDay> days = {
+        {"D-AAAA", {Leg("O0", "HUB", 8 * kHour, 9 * kHour)}},
+        {"D-AAAB", {Leg("O1", "HUB", 8 * kHour, 9 * kHour), Leg("HUB", "OUT", next, next + kHour)}}};
+    const auto slots = SpaceMovements(days, Airports(2, OneRunway()), kTurnaround);
+    EXPECT_EQ(slots[1][0].delay, 90) << c.slack;
+    EXPECT_EQ(slots[1][1].delay, c.carried) << "slack " << c.slack;
+  }
+}
+
+TEST(MovementSpacing, TwoLandingRunwaysTakeArrivalsInTurn) {
+  std::vector<SpacedDay> days;
+  for (int i = 0; i < 4; ++i)
+    days.push_back({Tail(i), {Leg("O" + std::to_string(i), "HUB", 8 * kHour, 9 * kHour)}});
+  const auto slots = SpaceMovements(days, Airports(4, TwoLandingRunways()), kTurnaround);
+  std::vector<int64_t> delays;
+  std::vector<int> runways;
+  for (const auto& day : slots) {
+    delays.push_back(day[0].delay);
+    runways.push_back(day[0].landing);
+  }
+  EXPECT_EQ(delays, (std::vector<int64_t>{0, 0, 90, 90}));
+  EXPECT_EQ(runways, (std::vector<int>{0, 1, 0, 1}));
+}
+
+// Landings and take-offs of one runway, scheduled within a few minutes of
+// each other, keep every spacing between any two of them.
+TEST(MovementSpacing, OneRunwayOfLandingsAndTakeOffsKeepsEverySpacing) {
+  std::vector<SpacedDay> days;
+  for (int i = 0; i < 12; ++i) {
+    const int64_t t = 8 * kHour + 20 * (i % 5);
+    if (i % 2 == 0) {
+      days.push_back({Tail(i), {Leg("O" + std::to_string(i), "HUB", t - kHour, t)}});
+    } else {
+      days.push_back({Tail(i), {Leg("HUB", "O" + std::to_string(i), t, t + kHour)}});
+    }
+  }
+  const auto slots = SpaceMovements(days, Airports(12, OneRunway()), kTurnaround);
+  struct Move {
+    int64_t seconds;
+    Movement kind;
+  };
+  std::vector<Move> moves;
+  for (std::size_t d = 0; d < days.size(); ++d) {
+    const SpacedLeg& leg = days[d].legs[0];
+    ASSERT_FALSE(slots[d][0].leftOut);
+    if (leg.to == "HUB") {
+      moves.push_back({leg.arrive + kApproachSeconds + slots[d][0].delay, Movement::kTouchdown});
+    } else {
+      moves.push_back({leg.depart + static_cast<int64_t>(kTaxiOut) + slots[d][0].delay, Movement::kRoll});
+    }
+  }
+  for (std::size_t a = 0; a < moves.size(); ++a) {
+    for (std::size_t b = a + 1; b < moves.size(); ++b) {
+      EXPECT_GE(std::llabs(moves[a].seconds - moves[b].seconds), SpacingSeconds(moves[a].kind, moves[b].kind))
+          << a << " and " << b;
+    }
+  }
+}
+
+TEST(MovementSpacing, FlightsBeyondTheLargestDelayAreLeftOut) {
+  // 45 arrivals at one second: 90 s apart, the 41st is held 3,600 s; the last four would wait longer.
+  std::vector<SpacedDay> days;
+  for (int i = 0; i < 45; ++i)
+    days.push_back({Tail(i), {Leg("O" + std::to_string(i), "HUB", 8 * kHour, 9 * kHour)}});
+  const auto slots = SpaceMovements(days, Airports(45, OneRunway()), kTurnaround);
+  int leftOut = 0;
+  int64_t largest = 0;
+  for (const auto& day : slots) {
+    leftOut += day[0].leftOut;
+    if (!day[0].leftOut) largest = std::max(largest, day[0].delay);
+  }
+  EXPECT_EQ(leftOut, 4);
+  EXPECT_EQ(largest, kLargestDelaySeconds);
+}
+
+TEST(MovementSpacing, ADelayThatWouldMissTheNextDaysFirstDepartureLeavesTheLegOut) {
+  // D-AAAB's second leg lands a turnaround before its first departure comes round again.
+  const int64_t first = 6 * kHour;
+  const int64_t lastArrive = first + 86400 - kTurnaround;
+  const std::vector<SpacedDay> days = {
+      {"D-AAAA", {Leg("O0", "HUB", lastArrive - kHour, lastArrive)}},
+      {"D-AAAB", {Leg("HUB", "O1", first, first + kHour), Leg("O1", "HUB", lastArrive - kHour, lastArrive)}}};
+  const auto slots = SpaceMovements(days, Airports(2, OneRunway()), kTurnaround);
+  EXPECT_FALSE(slots[1][0].leftOut);
+  EXPECT_TRUE(slots[1][1].leftOut);
+  EXPECT_FALSE(slots[0][0].leftOut);
+}
+
+}  // namespace
