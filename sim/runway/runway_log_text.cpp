@@ -21,7 +21,8 @@ const char* kColumns =
     "#   plug-in part-way in the frame that made the object (a rebuild): not counted below\n"
     "# gap AIRPORT RUNWAY PAIR SECONDS TIME TAIL TIME TAIL\n"
     "#   the smallest between flown touchdowns (PAIR touchdown-touchdown), rolls (roll-roll), or a\n"
-    "#   touchdown and a roll either way (touchdown-roll); none when fewer than two\n"
+    "#   touchdown and a roll either way (touchdown-roll); none when fewer than two\n";
+const char* kBusiestColumns =
     "# busiest AIRPORT RUNWAY WHAT COUNT FROM LANDINGS TAKE-OFFS\n"
     "#   the 3600 s from FROM with the most flown touchdowns (WHAT landings), rolls (take-offs) or both\n";
 
@@ -73,12 +74,16 @@ void WriteUse(const RunwayWatch& watch, const RunwayUse& use, std::ostream& out)
         << MovementName(m.kind) << " " << (m.placed ? "placed" : "flown") << "\n";
   }
   for (GapKind kind : kAllGapKinds) {
-    const auto& gap = use.smallest[static_cast<std::size_t>(kind)];
-    if (!gap) continue;
-    const Movement &a = all[gap->first], &b = all[gap->second];
-    out << "gap " << where << " " << GapName(kind) << " " << Seconds(gap->seconds) << " "
+    const Spacing& spacing = use.spacing[static_cast<std::size_t>(kind)];
+    if (!spacing.smallest) continue;
+    const Gap& gap = *spacing.smallest;
+    const Movement &a = all[gap.first], &b = all[gap.second];
+    out << "gap " << where << " " << GapName(kind) << " " << Seconds(gap.seconds) << " "
         << FormatClock(a.clock) << " " << Word(a.tail) << " " << FormatClock(b.clock) << " " << Word(b.tail)
         << "\n";
+    out << "spacing " << where << " " << GapName(kind) << " " << spacing.pairs;
+    for (int below : spacing.below) out << " " << below;
+    out << "\n";
   }
   for (HourKind kind : kAllHourKinds) {
     const auto& hour = use.busiest[static_cast<std::size_t>(kind)];
@@ -104,7 +109,11 @@ std::string RunwayLogText(const RunwayWatch& watch, const std::vector<std::strin
       << " ft across it\n"
          "# are one runway, named by the number of its true heading (it may differ by one from the\n"
          "# published number), with L, C, R left to right for runways of one number.\n"
-      << kColumns;
+      << kColumns << "# spacing AIRPORT RUNWAY PAIR PAIRS";
+  for (double below : kSpacingSeconds) out << " BELOW_" << below;
+  out << "\n#   of that PAIR: the pairs of flown movements next to each other, and how many are less than";
+  for (double below : kSpacingSeconds) out << " " << below;
+  out << " s apart\n" << kBusiestColumns;
   for (const RunwayUse& use : RunwayUses(watch)) {
     if (Asked(airports, use.icao)) WriteUse(watch, use, out);
   }

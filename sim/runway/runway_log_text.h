@@ -5,11 +5,12 @@
 //   runway   AIRPORT RUNWAY HEADING TOUCHDOWNS ROLLS LIFT-OFFS
 //   movement AIRPORT RUNWAY TIME TAIL EVENT HOW
 //   gap      AIRPORT RUNWAY PAIR SECONDS TIME TAIL TIME TAIL
+//   spacing  AIRPORT RUNWAY PAIR PAIRS BELOW_30 BELOW_60 BELOW_90
 //   busiest  AIRPORT RUNWAY WHAT COUNT FROM LANDINGS TAKE-OFFS
 //
 // Lines starting with '#' say what the columns are. Per airport and runway:
-// its runway line, its movements in time order, its smallest gaps and its
-// busiest hours. docs/runway-log.md has the details.
+// its runway line, its movements in time order, its smallest gaps with the
+// spacing of each pair, and its busiest hours. docs/runway-log.md has the details.
 
 #include <string>
 #include <vector>

@@ -11,28 +11,25 @@ constexpr double kHourSeconds = 3600.0;
 
 bool Flown(const Movement& m, MovementKind kind) { return !m.placed && m.kind == kind; }
 
-// The smallest gap between consecutive flown movements that `counts` takes, whose kinds `pairs` accepts.
+// The gaps between flown touchdowns and rolls next to each other in time whose kinds `pairs` accepts.
 template <typename Pairs>
-std::optional<Gap> SmallestGap(const std::vector<Movement>& all, const std::vector<std::size_t>& order,
-                               Pairs pairs) {
-  std::optional<Gap> best;
+std::vector<Gap> GapsBetween(const std::vector<Movement>& all, const std::vector<std::size_t>& order,
+                             Pairs pairs) {
+  std::vector<Gap> gaps;
   std::optional<std::size_t> last;
   for (std::size_t i : order) {
     const Movement& m = all[i];
     if (m.placed || m.kind == MovementKind::kLiftOff) continue;
-    if (last && pairs(all[*last].kind, m.kind)) {
-      const double gap = m.runSeconds - all[*last].runSeconds;
-      if (!best || gap < best->seconds) best = Gap{gap, *last, i};
-    }
+    if (last && pairs(all[*last].kind, m.kind))
+      gaps.push_back(Gap{m.runSeconds - all[*last].runSeconds, *last, i});
     last = i;
   }
-  return best;
+  return gaps;
 }
 
-std::optional<Gap> Smallest(const std::vector<Movement>& all, const std::vector<std::size_t>& order,
-                            GapKind kind) {
-  // The closest pair of one kind is consecutive among the movements of that kind; the closest touchdown
-  // and roll are next to each other among all touchdowns and rolls.
+// Touchdown after touchdown and roll after roll among the movements of that kind; a touchdown and a
+// roll next to each other among all (the closest such pair is one of them).
+std::vector<Gap> Gaps(const std::vector<Movement>& all, const std::vector<std::size_t>& order, GapKind kind) {
   auto only = [&](MovementKind wanted) {
     std::vector<std::size_t> of;
     for (std::size_t i : order) {
@@ -40,16 +37,27 @@ std::optional<Gap> Smallest(const std::vector<Movement>& all, const std::vector<
     }
     return of;
   };
+  auto any = [](MovementKind, MovementKind) { return true; };
   switch (kind) {
     case GapKind::kTouchdowns:
-      return SmallestGap(all, only(MovementKind::kTouchdown),
-                         [](MovementKind, MovementKind) { return true; });
+      return GapsBetween(all, only(MovementKind::kTouchdown), any);
     case GapKind::kRolls:
-      return SmallestGap(all, only(MovementKind::kRoll), [](MovementKind, MovementKind) { return true; });
+      return GapsBetween(all, only(MovementKind::kRoll), any);
     case GapKind::kTouchdownAndRoll:
-      return SmallestGap(all, order, [](MovementKind a, MovementKind b) { return a != b; });
+      return GapsBetween(all, order, [](MovementKind a, MovementKind b) { return a != b; });
   }
-  return std::nullopt;
+  return {};
+}
+
+Spacing SpacingOf(const std::vector<Gap>& gaps) {
+  Spacing spacing;
+  spacing.pairs = static_cast<int>(gaps.size());
+  for (const Gap& gap : gaps) {
+    for (std::size_t k = 0; k < kSpacingSeconds.size(); ++k)
+      spacing.below[k] += gap.seconds < kSpacingSeconds[k] ? 1 : 0;
+    if (!spacing.smallest || gap.seconds < spacing.smallest->seconds) spacing.smallest = gap;
+  }
+  return spacing;
 }
 
 std::optional<BusiestHour> Busiest(const std::vector<Movement>& all, const std::vector<std::size_t>& order,
@@ -141,7 +149,7 @@ std::vector<RunwayUse> RunwayUses(const RunwayWatch& watch) {
   std::vector<RunwayUse> out;
   for (auto& [key, use] : uses) {
     for (GapKind kind : kAllGapKinds)
-      use.smallest[static_cast<std::size_t>(kind)] = Smallest(all, use.movements, kind);
+      use.spacing[static_cast<std::size_t>(kind)] = SpacingOf(Gaps(all, use.movements, kind));
     for (HourKind kind : kAllHourKinds)
       use.busiest[static_cast<std::size_t>(kind)] = Busiest(all, use.movements, kind);
     out.push_back(std::move(use));

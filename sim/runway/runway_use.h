@@ -25,6 +25,15 @@ struct Gap {
   std::size_t first = 0, second = 0;  // the two movements (indices into the watch's), in time order
 };
 
+// The gaps of one pair between flown movements next to each other in time: how many, how many of them
+// are shorter than each of kSpacingSeconds, and the smallest.
+inline constexpr std::array<double, 3> kSpacingSeconds = {30, 60, 90};
+struct Spacing {
+  int pairs = 0;
+  std::array<int, 3> below = {0, 0, 0};  // by kSpacingSeconds
+  std::optional<Gap> smallest;           // none when there is no pair
+};
+
 enum class HourKind { kLandings = 0, kTakeOffs = 1, kBoth = 2 };
 inline constexpr HourKind kAllHourKinds[] = {HourKind::kLandings, HourKind::kTakeOffs, HourKind::kBoth};
 const char* HourName(HourKind kind);  // "landings", "take-offs", "both"
@@ -40,7 +49,7 @@ struct RunwayUse {
   std::size_t runway = kNoRunway;               // kNoRunway: the airport's movements on none of its runways
   std::vector<std::size_t> movements;           // in time order
   int touchdowns = 0, rolls = 0, liftOffs = 0;  // flown
-  std::array<std::optional<Gap>, 3> smallest;   // by GapKind
+  std::array<Spacing, 3> spacing;               // by GapKind
   std::array<std::optional<BusiestHour>, 3> busiest;  // by HourKind
 };
 

@@ -140,6 +140,12 @@ TEST_F(RunwayLogRun, TouchdownsRollsAndTheirGapsPerRunway) {
                                 "WRHB 24L touchdown-roll 1307 12:19:00 TST2 12:40:47 TST1",
                             }))
       << log;
+  // 90 s is not less than 90 s.
+  EXPECT_EQ(records["spacing"], (std::vector<std::string>{
+                                    "WRHB 24L touchdown-touchdown 1 0 0 0",
+                                    "WRHB 24L touchdown-roll 1 0 0 0",
+                                }))
+      << log;
   EXPECT_EQ(records["busiest"], (std::vector<std::string>{
                                     "WRHB 24L landings 2 12:17:30 2 1",
                                     "WRHB 24L take-offs 1 12:40:47 0 1",
