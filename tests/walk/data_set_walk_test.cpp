@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "data/taxi_file.h"
 #include "data/traffic_lists.h"
 #include "tools/bgl/compile_build.h"
@@ -96,6 +99,39 @@ TEST(DataSetWalk, AModelPathWalksAsItsCompiledRecord) {
   EXPECT_EQ(fromFile.sixtyFrames.jumpFt, fromModel.sixtyFrames.jumpFt);
   EXPECT_EQ(fromFile.wholeSeconds.stand->alongFt, fromModel.wholeSeconds.stand->alongFt);
   EXPECT_EQ(fromFile.wholeSeconds.stand->acrossFt, fromModel.wholeSeconds.stand->acrossFt);
+}
+
+TEST(DataSetWalk, LimitsMissedAreTheOnesTheFiguresPass) {
+  schedule::Path madeForTheWalk = PathOf('A', {{0, 0, 400}});
+  madeForTheWalk.nodes[0].lengthFt = 370.0;  // ends on the 10th second, 400 ft on
+  struct Case {
+    std::string name;
+    schedule::Path path;
+    double jumpMetres;
+    bool standMiss, rebuildJump, rollOffCentre;
+  };
+  const std::vector<Case> cases = {
+      // 12.2 m past the stand; a rebuild at 11 s puts it there.
+      {"arrival past its stand", PathOf('A', {{0, 0, 400}}), 5.0, true, true, false},
+      {"arrival within a looser jump limit", PathOf('A', {{0, 0, 400}}), 13.0, true, false, false},
+      {"arrival made for the walk", madeForTheWalk, 5.0, false, false, false},
+      // 4.6 m off the centre line; a second of roll (51.5 m) between walk and rebuild.
+      {"departure turning late onto the roll", PathOf('D', {{0, 150, 0}, {30, 0, 3000}}), 5.0, false, true,
+       true},
+      {"departure on the centre line", PathOf('D', {{0, 0, 150}, {30, 0, 3000}}), 60.0, false, false, false},
+  };
+  walk::WalkHost host;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    walk::WalkLimits limits;
+    limits.jumpMetres = c.jumpMetres;
+    const walk::LimitsMissed missed = walk::MissedLimits(walk::WalkModelPath(host, c.path), limits);
+    EXPECT_FALSE(missed.unended);
+    EXPECT_EQ(missed.standMiss, c.standMiss);
+    EXPECT_EQ(missed.rebuildJump, c.rebuildJump);
+    EXPECT_EQ(missed.rollOffCentre, c.rollOffCentre);
+    EXPECT_EQ(missed.Any(), c.standMiss || c.rebuildJump || c.rollOffCentre);
+  }
 }
 
 }  // namespace

@@ -44,21 +44,19 @@ class WalkFindings {
   WalkFindings(const WalkLimits& limits, const FindingSink& sink) : limits_(limits), sink_(sink) {}
 
   void Check(const walk::WalkedPath& w) {
-    if (w.walk.outcome != walk::WalkOutcome::kWalked) return;
-    if (!walk::Ended(w.walk)) {
+    const walk::LimitsMissed missed = walk::MissedLimits(w.walk, limits_);
+    if (missed.unended) {
       Add("walk-unended", w, "the plug-in's walk does not use the path up within 6 hours of taxiing",
           "aircraft on it never reach its end");
-      return;
     }
-    if (w.walk.kind == SequenceKind::kArrival) CheckStand(w);
-    CheckJump(w);
-    if (w.walk.kind == SequenceKind::kDeparture) CheckRoll(w);
+    if (missed.standMiss) StandMiss(w);
+    if (missed.rebuildJump) RebuildJump(w);
+    if (missed.rollOffCentre) RollOffCentre(w);
   }
 
  private:
-  void CheckStand(const walk::WalkedPath& w) {
+  void StandMiss(const walk::WalkedPath& w) {
     const double miss = walk::StandMissFt(w.walk);
-    if (Metres(miss) <= limits_.standMissMetres) return;
     const walk::StepFigures& sixty = w.walk.sixtyFrames;
     Add("stand-miss", w,
         fmt::format(
@@ -70,9 +68,8 @@ class WalkFindings {
             " off their stand, and the next rebuild of the traffic moves them onto it");
   }
 
-  void CheckJump(const walk::WalkedPath& w) {
+  void RebuildJump(const walk::WalkedPath& w) {
     const double jump = walk::WorstJumpFt(w.walk);
-    if (Metres(jump) <= limits_.jumpMetres) return;
     const walk::StepFigures& sixty = w.walk.sixtyFrames;
     const walk::StepFigures& whole = w.walk.wholeSeconds;
     Add("rebuild-jump", w,
@@ -84,9 +81,8 @@ class WalkFindings {
         "a taxiing aircraft jumps by up to " + Figure(jump) + " when the traffic around it is rebuilt");
   }
 
-  void CheckRoll(const walk::WalkedPath& w) {
+  void RollOffCentre(const walk::WalkedPath& w) {
     const double off = walk::RollOffCentreFt(w.walk);
-    if (Metres(off) <= limits_.rollOffCentreMetres) return;
     const walk::StepFigures& sixty = w.walk.sixtyFrames;
     const walk::StepFigures& whole = w.walk.wholeSeconds;
     Add("roll-off-centre", w,

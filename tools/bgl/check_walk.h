@@ -14,11 +14,7 @@
 
 namespace bgl_cli {
 
-struct WalkLimits {
-  double standMissMetres = 1.0;      // from the stand where an arrival stops
-  double jumpMetres = 5.0;           // between the walk and a rebuild's placement
-  double rollOffCentreMetres = 3.0;  // off the roll node's line where the roll begins
-};
+using walk::WalkLimits;
 
 // The walk of a data set: every path it walked, and the figures per airport
 // (which point into `walked`).

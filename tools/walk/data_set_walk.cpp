@@ -69,6 +69,21 @@ double LiftOffPastEndFt(const PathWalk& walk) {
 
 bool Ended(const PathWalk& walk) { return walk.sixtyFrames.ended && walk.wholeSeconds.ended; }
 
+LimitsMissed MissedLimits(const PathWalk& walk, const WalkLimits& limits) {
+  LimitsMissed missed;
+  if (walk.outcome != WalkOutcome::kWalked) return missed;
+  if (!Ended(walk)) {
+    missed.unended = true;
+    return missed;
+  }
+  missed.standMiss =
+      walk.kind == SequenceKind::kArrival && Metres(StandMissFt(walk)) > limits.standMissMetres;
+  missed.rebuildJump = Metres(WorstJumpFt(walk)) > limits.jumpMetres;
+  missed.rollOffCentre =
+      walk.kind == SequenceKind::kDeparture && Metres(RollOffCentreFt(walk)) > limits.rollOffCentreMetres;
+  return missed;
+}
+
 double AirportFigures::MedianStandMissFt() const {
   if (standMissFt.empty()) return 0.0;
   const std::size_t half = standMissFt.size() / 2;

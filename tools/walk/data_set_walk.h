@@ -32,6 +32,23 @@ double RollOffCentreFt(const PathWalk& walk);   // |distance off the roll node's
 double LiftOffPastEndFt(const PathWalk& walk);  // along past the roll node's end (below 0 before it)
 bool Ended(const PathWalk& walk);               // both walks used the path up
 
+// What a path must meet for the plug-in's walk (metres).
+struct WalkLimits {
+  double standMissMetres = 1.0;      // from the stand where an arrival stops
+  double jumpMetres = 5.0;           // between the walk and a rebuild's placement
+  double rollOffCentreMetres = 3.0;  // off the roll node's line where the roll begins
+};
+
+// The limits a walked path misses, each at the worse of the two frame steps.
+struct LimitsMissed {
+  bool unended = false;  // the walk never used the path up (the others are then not judged)
+  bool standMiss = false;
+  bool rebuildJump = false;
+  bool rollOffCentre = false;
+  bool Any() const { return unended || standMiss || rebuildJump || rollOffCentre; }
+};
+LimitsMissed MissedLimits(const PathWalk& walk, const WalkLimits& limits);
+
 // What the walk found at one airport, over its walked paths.
 struct AirportFigures {
   std::string icao;
