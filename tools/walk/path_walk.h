@@ -43,7 +43,9 @@ struct StepFigures {
   // node's end: along above 0 past it.
   std::optional<Offset> liftOff;
   // For each ground-clock second from 0 to endSecond: feet between where the
-  // walk had the aircraft and where a rebuild at that second places it.
+  // walk had the aircraft on the second's first frame and where a rebuild at
+  // that second places it (a rebuild later in the same second places it at
+  // the same point, the walk having moved on).
   std::vector<double> jumpFt;
   double worstJumpFt = 0.0;
   uint32_t worstJumpSecond = 0;
