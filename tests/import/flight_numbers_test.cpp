@@ -1,6 +1,7 @@
 // Flight numbers that name a stand and its runways: the numbers of one runway
 // for both are those of the importer before there were several, every
-// combination of an airport names its own paths, and all fit 16 bits.
+// combination of an airport names its own paths, and all fit the leg word's
+// 14 bits.
 
 #include "tools/import/flight_numbers.h"
 
@@ -25,13 +26,19 @@ TEST(FlightNumbers, OneRunwayKeepsTheStandNumbersAndSeveralNameTheirRunways) {
       {FlightRole::kDepartOnly, 41, 0, 0, {1, 1}, 10042},
       {FlightRole::kNone, 41, 0, 0, {1, 1}, 0},
       {FlightRole::kBoth, -1, 0, 0, {1, 1}, 0},
-      {FlightRole::kBoth, 41, 1, 0, {2, 1}, 5042},  // second landing runway
-      {FlightRole::kArriveOnly, 41, 1, 0, {2, 1}, 15042},
-      {FlightRole::kDepartOnly, 41, 0, 0, {2, 1}, 20042},
-      {FlightRole::kBoth, 41, 1, 1, {2, 2}, 15042},
-      {FlightRole::kArriveOnly, 41, 1, 0, {2, 2}, 25042},
-      {FlightRole::kDepartOnly, 4999, 0, 1, {2, 2}, 40000},  // the largest
-      {FlightRole::kBoth, 7000, 0, 0, {1, 1}, 5000},         // beyond the stands: the last one's
+      // Two landing runways: five combinations of 3,276 stands.
+      {FlightRole::kBoth, 41, 1, 0, {2, 1}, 3318},  // second landing runway
+      {FlightRole::kArriveOnly, 41, 1, 0, {2, 1}, 9870},
+      {FlightRole::kDepartOnly, 41, 0, 0, {2, 1}, 13146},
+      {FlightRole::kDepartOnly, 3275, 0, 0, {2, 1}, 16380},
+      {FlightRole::kDepartOnly, 41, 0, 1, {1, 2}, 13146},  // two take-off runways alike
+      // Two and two: eight of 2,047.
+      {FlightRole::kBoth, 41, 1, 1, {2, 2}, 6183},
+      {FlightRole::kArriveOnly, 41, 1, 0, {2, 2}, 10277},
+      {FlightRole::kDepartOnly, 2046, 0, 1, {2, 2}, 16376},  // the largest
+      // Beyond the stands named: the last one's.
+      {FlightRole::kBoth, 7000, 0, 0, {1, 1}, 5000},
+      {FlightRole::kDepartOnly, 7000, 0, 1, {2, 2}, 16376},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FlightNumberOf(c.role, c.stand, c.landing, c.takeoff, c.counts), c.number)
@@ -46,12 +53,13 @@ TEST(FlightNumbers, EveryCombinationOfAnAirportIsItsOwnNumber) {
       const RunwayCounts counts{lands, takes};
       std::set<uint32_t> seen;
       std::size_t combinations = 0;
-      for (int stand : {0, 1, kMaxStands - 1}) {
+      const int named = StandsNamed(counts);
+      for (int stand : {0, 1, named - 1}) {
         // Each number names its stand: the plug-in's paths of stand k are found by it.
         auto add = [&](uint32_t number) {
           seen.insert(number);
           ++combinations;
-          EXPECT_EQ((number - 1) % kMaxStands, static_cast<uint32_t>(stand)) << number;
+          EXPECT_EQ((number - 1) % static_cast<uint32_t>(named), static_cast<uint32_t>(stand)) << number;
         };
         for (int l = 0; l < lands; ++l) {
           for (int t = 0; t < takes; ++t) add(FlightNumberOf(FlightRole::kBoth, stand, l, t, counts));
@@ -61,7 +69,7 @@ TEST(FlightNumbers, EveryCombinationOfAnAirportIsItsOwnNumber) {
       }
       EXPECT_EQ(seen.size(), combinations) << lands << " landing, " << takes << " take-off runways";
       EXPECT_EQ(seen.count(0), 0u);
-      EXPECT_LE(*seen.rbegin(), 65535u);
+      EXPECT_LE(*seen.rbegin(), kLargestFlightNumber);
     }
   }
 }

@@ -206,6 +206,40 @@ std::string RunwayHubAptText(int stands) {
   return a.str();
 }
 
+std::string RushHourTraffic(int aircraft) {
+  // The lines point into these.
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(aircraft) * 5);
+  auto keep = [&names](std::string text) {
+    names.push_back(std::move(text));
+    return names.back().c_str();
+  };
+  auto clock = [](int minutes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "2/%02d:%02d:00", minutes / 60, minutes % 60);
+    return std::string(text);
+  };
+  std::vector<FgAircraftLine> fleet;
+  std::vector<FgFlightLine> flights;
+  for (int i = 0; i < aircraft; ++i) {
+    const char* tail =
+        keep("D-AR" + std::string(1, static_cast<char>('A' + i / 26)) + static_cast<char>('A' + i % 26));
+    fleet.push_back({"TST-RSH", "320", tail, kRunwaySpoke, "jet_transport", 18});
+    const char* out = keep("TST" + std::to_string(700 + 2 * i));
+    const char* back = keep("TST" + std::to_string(701 + 2 * i));
+    const char* leave = keep(clock(11 * 60 + 2 * i));
+    const char* land = keep(clock(11 * 60 + 40 + 2 * i));
+    flights.push_back({out, "TST-RSH", kRunwaySpoke, "2/08:00:00", kRunwayHub, "2/08:40:00", "WEEK"});
+    flights.push_back({back, "TST-RSH", kRunwayHub, leave, kRunwaySpoke, land, "WEEK"});
+  }
+  // One flight each way whose aircraft's day ends away from where it began.
+  fleet.push_back({"TST-ONE", "320", "D-AROA", kRunwayHub, "jet_transport", 18});
+  fleet.push_back({"TST-TWO", "320", "D-AROB", kRunwaySpoke, "jet_transport", 18});
+  flights.push_back({"TST690", "TST-ONE", kRunwayHub, "2/09:30:00", kRunwaySpoke, "2/10:10:00", "WEEK"});
+  flights.push_back({"TST691", "TST-TWO", kRunwaySpoke, "2/06:00:00", kRunwayHub, "2/06:40:00", "WEEK"});
+  return TrafficXml(fleet, flights);
+}
+
 void WriteRunwayHubData(const std::string& root, const std::string& traffic, int stands) {
   const std::filesystem::path base(root);
   Write(base / "Airports" / "apt.dat", RunwayHubAptText(stands));

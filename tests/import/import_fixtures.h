@@ -70,6 +70,12 @@ inline constexpr const char* kRunwaySpoke = "ESSS";
 inline constexpr double kRunwayHubLat = 52.0, kRunwayHubLon = 5.0;
 inline constexpr double kRunwayHubSpacingFeet = 3000;
 std::string RunwayHubAptText(int stands);
+// `aircraft` airliners (A320s, D-ARAA, D-ARAB, ...) based at the spoke, all
+// leaving it on Wednesday at 08:00 for the hub (40 minutes) and flying back
+// from 11:00, two minutes apart; and two that fly one leg only, their days
+// closed by unseen positioning legs: D-AROA from the hub at 09:30, D-AROB to
+// it at 06:40.
+std::string RushHourTraffic(int aircraft);
 // ROOT/Airports/apt.dat with those two and ROOT/AI/Traffic/T/TST.xml.
 void WriteRunwayHubData(const std::string& root, const std::string& traffic, int stands = 40);
 

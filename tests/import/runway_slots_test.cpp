@@ -44,10 +44,24 @@ TEST(RunwaySlots, EarliestFreeKeepsEverySpacingRoundTheClock) {
       {"a later day's clock", {{kT, 1000}}, kT, 86400 + 1000, 86400 + 1090},
   };
   for (const auto& c : cases) {
-    RunwayTimeline timeline;
+    RunwayTimeline timeline(0);
     for (const Reserved& r : c.reserved) timeline.Reserve(r.kind, r.seconds);
     EXPECT_EQ(timeline.EarliestFree(c.kind, c.asked), c.earliest) << c.name;
     EXPECT_EQ(timeline.Free(c.kind, c.asked), c.asked == c.earliest) << c.name;
+  }
+}
+
+// With a margin for the rolls' timing, a roll keeps the spacing and the margin to any other movement.
+TEST(RunwaySlots, RollsKeepTheMarginMore) {
+  const struct {
+    Movement reserved, asked;
+    int64_t earliest;
+  } cases[] = {{kR, kR, 1065}, {kT, kR, 1065}, {kR, kT, 1065}, {kT, kT, 1090}};
+  for (const auto& c : cases) {
+    RunwayTimeline timeline(5);
+    timeline.Reserve(c.reserved, 1000);
+    EXPECT_EQ(timeline.EarliestFree(c.asked, 1001), c.earliest)
+        << static_cast<int>(c.reserved) << " then " << static_cast<int>(c.asked);
   }
 }
 

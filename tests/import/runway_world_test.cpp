@@ -24,40 +24,7 @@ using namespace fgimport;
 using import_fixtures::kRunwayHub;
 using import_fixtures::kRunwaySpoke;
 
-constexpr int64_t kDay = 86400;
 constexpr double kFeetPerDegree = 60 * 6077.0;
-
-std::string Clock(int minutes) {
-  char text[32];
-  std::snprintf(text, sizeof text, "2/%02d:%02d:00", minutes / 60, minutes % 60);
-  return text;
-}
-
-// `aircraft` airliners based at the spoke, all leaving it at 08:00 for the
-// hub (40 minutes) and flying back from 11:00 two minutes apart.
-std::string RushHour(int aircraft) {
-  std::vector<import_fixtures::FgAircraftLine> fleet;
-  std::vector<import_fixtures::FgFlightLine> flights;
-  static std::vector<std::string> names;  // the lines point into these
-  names.clear();
-  names.reserve(static_cast<std::size_t>(aircraft) * 5);
-  for (int i = 0; i < aircraft; ++i) {
-    names.push_back("D-AR" + std::string(1, static_cast<char>('A' + i / 26)) + char('A' + i % 26));
-    const char* tail = names.back().c_str();
-    fleet.push_back({"TST-RSH", "320", tail, kRunwaySpoke, "jet_transport", 18});
-    names.push_back("TST" + std::to_string(700 + 2 * i));
-    const char* out = names.back().c_str();
-    names.push_back("TST" + std::to_string(701 + 2 * i));
-    const char* back = names.back().c_str();
-    names.push_back(Clock(11 * 60 + 2 * i));
-    const char* leave = names.back().c_str();
-    names.push_back(Clock(11 * 60 + 40 + 2 * i));
-    const char* land = names.back().c_str();
-    flights.push_back({out, "TST-RSH", kRunwaySpoke, "2/08:00:00", kRunwayHub, "2/08:40:00", "WEEK"});
-    flights.push_back({back, "TST-RSH", kRunwayHub, leave, kRunwaySpoke, land, "WEEK"});
-  }
-  return import_fixtures::TrafficXml(fleet, flights);
-}
 
 ImportOptions Options(const std::string& root) {
   ImportOptions o;
@@ -89,13 +56,13 @@ class RunwayWorldTest : public ::testing::Test {
 };
 
 TEST_F(RunwayWorldTest, ABusyHubLandsOnTwoRunwaysASpacingApartAndTakesOffFromAThird) {
-  import_fixtures::WriteRunwayHubData(root_, RushHour(40));
+  import_fixtures::WriteRunwayHubData(root_, import_fixtures::RushHourTraffic(40));
   const ImportResult result = ImportWorld(Options(root_));
   ASSERT_TRUE(result.usable) << result.refused << result.failure;
   std::vector<schedule::Error> errors;
   schedule::ValidateSchedule(result.schedule, &errors);
   ASSERT_TRUE(errors.empty()) << schedule::FormatError(errors.front());
-  EXPECT_EQ(result.report.importedFlights, 80u);
+  EXPECT_EQ(result.report.importedFlights, 82u);
 
   // The three parallels into the westerly wind; the crossing runway is not used.
   const AirportSummary& hub = Summary(result, kRunwayHub);
@@ -119,9 +86,11 @@ TEST_F(RunwayWorldTest, ABusyHubLandsOnTwoRunwaysASpacingApartAndTakesOffFromATh
       if (leg.positioning) continue;
       const schedule::Leg& before = plan.legs[(i + n - 1) % n];
       if (leg.destination == kRunwayHub) {
-        // Held on the stand at the spoke: within the hour after 08:00, the flight as long as ever.
-        EXPECT_GE(leg.departSeconds, 8 * 3600u) << plan.tailNumber;
-        EXPECT_LE(leg.departSeconds, 9 * 3600u) << plan.tailNumber;
+        // The rush hour held on the stand at the spoke: within the hour after 08:00.
+        if (plan.tailNumber.rfind("D-ARO", 0) != 0) {
+          EXPECT_GE(leg.departSeconds, 8 * 3600u) << plan.tailNumber;
+          EXPECT_LE(leg.departSeconds, 9 * 3600u) << plan.tailNumber;
+        }
         const auto path = arrivals.find({kRunwayHub, leg.flightNumber});
         ASSERT_NE(path, arrivals.end()) << plan.tailNumber << " " << leg.flightNumber;
         touchdowns[RunwayAt(path->second->latitudeDeg)].push_back(leg.arriveSeconds + 450);
@@ -150,15 +119,17 @@ TEST_F(RunwayWorldTest, ABusyHubLandsOnTwoRunwaysASpacingApartAndTakesOffFromATh
 }
 
 TEST_F(RunwayWorldTest, FlightsThatFindNoSlotWithinTheHourAreLeftOutAndNamed) {
-  // 45 arrivals at one minute on one runway named for everything: 90 s apart, the last four find none.
-  import_fixtures::WriteRunwayHubData(root_, RushHour(45));
+  // 45 arrivals at one minute on one runway named for everything: 90 s apart
+  // on the data file's clock of 24 h / 8192 steps is 9 steps, 94.9 s: the
+  // first lands on time, 38 more within the hour, the last six find no slot.
+  import_fixtures::WriteRunwayHubData(root_, import_fixtures::RushHourTraffic(45));
   ImportOptions options = Options(root_);
   options.runways[kRunwayHub] = "27C";
   const ImportResult result = ImportWorld(options);
   ASSERT_TRUE(result.usable) << result.refused;
   EXPECT_EQ(Summary(result, kRunwayHub).landingRunways, std::vector<std::string>{"27C"});
   ASSERT_EQ(result.report.notImported.count("no-slot"), 1u);
-  EXPECT_EQ(result.report.notImported.at("no-slot"), 4u);
+  EXPECT_EQ(result.report.notImported.at("no-slot"), 6u);
   EXPECT_EQ(result.report.importedFlights, 86u);
   const std::string example = result.report.notImportedExamples.at("no-slot").front();
   EXPECT_NE(example.find("TST.xml:"), std::string::npos) << example;
@@ -169,11 +140,11 @@ TEST_F(RunwayWorldTest, FlightsThatFindNoSlotWithinTheHourAreLeftOutAndNamed) {
   }
   EXPECT_EQ(realLegs, result.report.importedFlights);
   const std::string text = FormatReport(result.report, result.issues);
-  EXPECT_NE(text.find("4 no-slot"), std::string::npos) << text;
+  EXPECT_NE(text.find("6 no-slot"), std::string::npos) << text;
 }
 
 TEST_F(RunwayWorldTest, NamedRunwaysAreUsedAndThoseThatCrossOrAreNotThereRefused) {
-  import_fixtures::WriteRunwayHubData(root_, RushHour(4));
+  import_fixtures::WriteRunwayHubData(root_, import_fixtures::RushHourTraffic(4));
   const struct {
     const char* value;
     std::vector<std::string> landing, takeoff;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "data/coordinates.h"
+#include "data/schedule_time.h"
 #include "motion/route_geometry.h"
 #include "tools/import/aircraft_types.h"
 #include "tools/import/airport_checks.h"
@@ -124,6 +125,17 @@ struct StandUse {
 struct StandRoutes {
   std::map<int, TaxiRoute> arrival, departure;
 };
+
+// A time of the running clock as the plug-in reads it back from the data
+// file, which keeps times of day in steps of 24 h / 8192.
+int64_t AsTheFileKeepsIt(int64_t seconds) {
+  const int64_t day = (seconds >= 0 ? seconds : seconds - kDaySeconds + 1) / kDaySeconds * kDaySeconds;
+  const int64_t ofDay = seconds - day;
+  const auto code = static_cast<uint32_t>(PeriodCodeOfHours(24));
+  const int64_t read = UnpackScheduleTime(PackScheduleTime(ofDay, code));
+  // The last steps of the day round to the next midnight.
+  return day + read + (read + kDaySeconds / 2 < ofDay ? kDaySeconds : 0);
+}
 
 // An airport's runways as timelines: one per runway, whichever way and for
 // whatever it is used.
@@ -488,7 +500,7 @@ class WorldImport {
       days.push_back(std::move(day));
     }
     std::vector<std::vector<LegSlot>> slots =
-        SpaceMovements(days, spacedAirports_, options_.rotation.turnaroundSeconds);
+        SpaceMovements(days, spacedAirports_, options_.rotation.turnaroundSeconds, AsTheFileKeepsIt);
     for (std::size_t d = 0; d < fitted.size(); ++d) {
       for (std::size_t i = 0; i < slots[d].size(); ++i) {
         const LegSlot& slot = slots[d][i];
@@ -637,10 +649,11 @@ class WorldImport {
   void AssignAllStands() {
     for (auto& [code, list] : visits_) stands_[code] = AssignStands(&grounds_.at(code), list);
     for (auto& [code, g] : grounds_) {
-      if (static_cast<int>(g.stands.size()) > kMaxStands) {
+      const int named = StandsNamed(configs_.at(code).Counts());
+      if (static_cast<int>(g.stands.size()) > named) {
         issues_.Add("too-many-stands", SourceRef{options_.aptDat, 0},
                     code + " would need " + std::to_string(g.stands.size()) +
-                        " stands; flight numbers name " + std::to_string(kMaxStands) +
+                        " stands; flight numbers name " + std::to_string(named) +
                         " at most, the rest share the last");
       }
     }
@@ -649,7 +662,7 @@ class WorldImport {
   int StandOf(const Placed& p, std::size_t i) const {
     if (p.visit[i] < 0) return -1;
     const int stand = stands_.at(p.legs[i].to).standOfVisit[static_cast<std::size_t>(p.visit[i])];
-    return std::min(kMaxStands - 1, stand);
+    return std::min(StandsNamed(configs_.at(p.legs[i].to).Counts()) - 1, stand);
   }
 
   // The landing runway of the arrival path leg i's flight number names at its
@@ -780,7 +793,7 @@ class WorldImport {
       move.from = leg.from;
       move.to = leg.to;
       move.depart = leg.depart;
-      move.touchdown = leg.arrive + kApproachSeconds;
+      move.arrive = leg.arrive;
       move.takeoff = p.takeoff[i];
       move.landing = p.landing[i];
       move.earliestShift = -delay;  // never before FlightGear's time
@@ -804,8 +817,8 @@ class WorldImport {
         // (the stand minimum before the unseen one of a chain).
         const int64_t next = p.legs[after].depart + (after == 0 ? kDaySeconds : 0);
         const int64_t parked = p.legs[after].positioning ? kMinimumStandSeconds : 60;
-        move.latestShift =
-            std::min(move.latestShift, next - parked - move.touchdown - LongestTaxiIn(leg.to, to));
+        move.latestShift = std::min(
+            move.latestShift, next - parked - (leg.arrive + kApproachSeconds) - LongestTaxiIn(leg.to, to));
       }
       if (!p.legs[before].positioning && from >= 0) {
         move.previous = indexOf.at({d, before});
@@ -814,7 +827,7 @@ class WorldImport {
       }
       moves.push_back(std::move(move));
     }
-    const std::vector<MovementShift> shifts = RespaceMovements(moves, spacedAirports_);
+    const std::vector<MovementShift> shifts = RespaceMovements(moves, spacedAirports_, AsTheFileKeepsIt);
     for (std::size_t k = 0; k < shifts.size(); ++k) {
       Placed& p = placed_[legOf[k].first];
       const std::size_t i = legOf[k].second;
@@ -1069,14 +1082,14 @@ class WorldImport {
         if (leg.positioning) continue;
         const RunwayKeys& to = runwayKeys_.at(leg.to);
         add(leg.to, to.landing[static_cast<std::size_t>(p.landing[i])],
-            Move{leg.arrive + kApproachSeconds, Movement::kTouchdown});
+            Move{AsTheFileKeepsIt(leg.arrive) + kApproachSeconds, Movement::kTouchdown});
         const std::size_t before = (i + m - 1) % m;
         const int stand = StandOf(p, before);
         double taxi = taxiOut_.at(leg.from)[static_cast<std::size_t>(p.takeoff[i])];
         if (stand >= 0) taxi = RollStartSeconds(routes_[leg.from][stand].departure.at(TakeoffOf(p, before)));
         const RunwayKeys& from = runwayKeys_.at(leg.from);
         add(leg.from, from.takeoff[static_cast<std::size_t>(p.takeoff[i])],
-            Move{leg.depart + static_cast<int64_t>(std::lround(taxi)), Movement::kRoll});
+            Move{AsTheFileKeepsIt(leg.depart) + static_cast<int64_t>(std::lround(taxi)), Movement::kRoll});
       }
     }
     for (auto& [code, timelines] : moves) {
@@ -1087,7 +1100,7 @@ class WorldImport {
         std::vector<Move>& list = timelines[k];
         std::sort(list.begin(), list.end(),
                   [](const Move& a, const Move& b) { return a.seconds < b.seconds; });
-        RunwayTimeline timeline;
+        RunwayTimeline timeline(0);  // the spacing itself
         for (const Move& move : list) {
           if (!timeline.Free(move.kind, move.seconds)) ++use.closer;
           timeline.Reserve(move.kind, move.seconds);

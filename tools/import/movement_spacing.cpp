@@ -19,8 +19,8 @@ struct LegRef {
 class Spacer {
  public:
   Spacer(const std::vector<SpacedDay>& days, const std::map<std::string, SpacedAirport>& airports,
-         int64_t turnaroundSeconds)
-      : days_(days), airports_(airports), turnaround_(turnaroundSeconds) {
+         int64_t turnaroundSeconds, const WrittenClock& clock)
+      : days_(days), airports_(airports), turnaround_(turnaroundSeconds), clock_(clock) {
     slots_.resize(days.size());
     for (std::size_t d = 0; d < days.size(); ++d) slots_[d].resize(days[d].legs.size());
     for (const auto& [code, a] : airports) {
@@ -97,14 +97,30 @@ class Spacer {
     return timelines_.at(code)[static_cast<std::size_t>(index)];
   }
 
-  // The least delay from `delay` on that frees a roll slot, and the runway (fewest movements of the free).
+  // The delay to try next for a movement at `at` (the time it keeps with
+  // `delay`): `delay` itself when the runway is free then.
+  static int64_t NextDelay(const RunwayTimeline& t, Movement kind, int64_t at, int64_t delay) {
+    const int64_t free = t.EarliestFree(kind, at);
+    return free == at ? delay : delay + std::max<int64_t>(1, free - at);
+  }
+
+  int64_t RollAt(const SpacedLeg& leg, int64_t delay, int runway) const {
+    const SpacedAirport& a = airports_.at(leg.from);
+    return clock_(leg.depart + delay) +
+           static_cast<int64_t>(std::lround(a.taxiOutSeconds[static_cast<std::size_t>(runway)]));
+  }
+
+  int64_t TouchdownAt(const SpacedLeg& leg, int64_t delay) const {
+    return clock_(leg.arrive + delay) + kApproachSeconds;
+  }
+
+  // The least delay to try next for the roll, and the runway (fewest movements of the free).
   int64_t RollDelay(const SpacedLeg& leg, int64_t delay, int* runway) {
     const SpacedAirport& a = airports_.at(leg.from);
     int64_t best = -1;
     for (std::size_t r = 0; r < a.takeoffTimeline.size(); ++r) {
-      const int64_t taxi = static_cast<int64_t>(std::lround(a.taxiOutSeconds[r]));
       const RunwayTimeline& t = Timeline(leg.from, a.takeoffTimeline[r]);
-      const int64_t d = t.EarliestFree(Movement::kRoll, leg.depart + delay + taxi) - leg.depart - taxi;
+      const int64_t d = NextDelay(t, Movement::kRoll, RollAt(leg, delay, static_cast<int>(r)), delay);
       if (best < 0 || d < best ||
           (d == best &&
            t.Size() < Timeline(leg.from, a.takeoffTimeline[static_cast<std::size_t>(*runway)]).Size())) {
@@ -120,8 +136,7 @@ class Spacer {
     int64_t best = -1;
     for (std::size_t r = 0; r < a.landingTimeline.size(); ++r) {
       const RunwayTimeline& t = Timeline(leg.to, a.landingTimeline[r]);
-      const int64_t touchdown = leg.arrive + kApproachSeconds;
-      const int64_t d = t.EarliestFree(Movement::kTouchdown, touchdown + delay) - touchdown;
+      const int64_t d = NextDelay(t, Movement::kTouchdown, TouchdownAt(leg, delay), delay);
       if (best < 0 || d < best ||
           (d == best &&
            t.Size() < Timeline(leg.to, a.landingTimeline[static_cast<std::size_t>(*runway)]).Size())) {
@@ -137,23 +152,24 @@ class Spacer {
     LegSlot& slot = slots_[r.day][r.leg];
     const int64_t most = MostDelay(r);
     int64_t delay = LeastDelay(r);
-    // Each round moves to the next time one of the two is free; it ends when both are.
+    // Each round tries a later delay until the roll and the touchdown are both free.
     while (delay <= most) {
       const int64_t roll = RollDelay(leg, delay, &slot.takeoff);
-      if (roll > most) break;
-      const int64_t touchdown = TouchdownDelay(leg, roll, &slot.landing);
-      if (touchdown == roll) {
-        slot.delay = roll;
-        const SpacedAirport& from = airports_.at(leg.from);
-        const int64_t taxi =
-            static_cast<int64_t>(std::lround(from.taxiOutSeconds[static_cast<std::size_t>(slot.takeoff)]));
-        Timeline(leg.from, from.takeoffTimeline[static_cast<std::size_t>(slot.takeoff)])
-            .Reserve(Movement::kRoll, leg.depart + roll + taxi);
-        Timeline(leg.to, airports_.at(leg.to).landingTimeline[static_cast<std::size_t>(slot.landing)])
-            .Reserve(Movement::kTouchdown, leg.arrive + kApproachSeconds + roll);
-        return;
+      if (roll != delay) {
+        delay = roll;
+        continue;
       }
-      delay = touchdown;
+      const int64_t touchdown = TouchdownDelay(leg, delay, &slot.landing);
+      if (touchdown != delay) {
+        delay = touchdown;
+        continue;
+      }
+      slot.delay = delay;
+      Timeline(leg.from, airports_.at(leg.from).takeoffTimeline[static_cast<std::size_t>(slot.takeoff)])
+          .Reserve(Movement::kRoll, RollAt(leg, delay, slot.takeoff));
+      Timeline(leg.to, airports_.at(leg.to).landingTimeline[static_cast<std::size_t>(slot.landing)])
+          .Reserve(Movement::kTouchdown, TouchdownAt(leg, delay));
+      return;
     }
     slot = LegSlot{};
     slot.leftOut = true;
@@ -162,14 +178,16 @@ class Spacer {
   const std::vector<SpacedDay>& days_;
   const std::map<std::string, SpacedAirport>& airports_;
   int64_t turnaround_;
+  const WrittenClock& clock_;
   std::vector<std::vector<LegSlot>> slots_;
   std::map<std::string, std::vector<RunwayTimeline>> timelines_;
 };
 
 class Respacer {
  public:
-  Respacer(const std::vector<PlacedMovement>& movements, const std::map<std::string, SpacedAirport>& airports)
-      : movements_(movements), airports_(airports), shifts_(movements.size()) {
+  Respacer(const std::vector<PlacedMovement>& movements, const std::map<std::string, SpacedAirport>& airports,
+           const WrittenClock& clock)
+      : movements_(movements), airports_(airports), clock_(clock), shifts_(movements.size()) {
     for (const auto& [code, a] : airports) {
       int timelines = 0;
       for (int t : a.landingTimeline) timelines = std::max(timelines, t + 1);
@@ -193,11 +211,15 @@ class Respacer {
     return timelines_.at(code)[static_cast<std::size_t>(index)];
   }
 
-  int64_t RollAt(const PlacedMovement& m, int takeoff) const {
+  int64_t RollAt(const PlacedMovement& m, int takeoff, int64_t shift) const {
     const double seconds = m.rollSeconds.empty()
                                ? airports_.at(m.from).taxiOutSeconds[static_cast<std::size_t>(takeoff)]
                                : m.rollSeconds[static_cast<std::size_t>(takeoff)];
-    return m.depart + static_cast<int64_t>(std::lround(seconds));
+    return clock_(m.depart + shift) + static_cast<int64_t>(std::lround(seconds));
+  }
+
+  int64_t TouchdownAt(const PlacedMovement& m, int64_t shift) const {
+    return clock_(m.arrive + shift) + kApproachSeconds;
   }
 
   // Of the runways free at that moment, the one of the first pass, else the one with the fewest movements.
@@ -223,7 +245,7 @@ class Respacer {
     if (m.rollSeconds.empty()) earliest = latest = 0;
     if (m.previous >= 0) {
       const PlacedMovement& before = movements_[static_cast<std::size_t>(m.previous)];
-      const int64_t ready = before.touchdown + shifts_[static_cast<std::size_t>(m.previous)].shift +
+      const int64_t ready = TouchdownAt(before, shifts_[static_cast<std::size_t>(m.previous)].shift) +
                             m.readyAfterTouchdown - m.depart;
       earliest = std::max(earliest, ready);
     }
@@ -233,10 +255,10 @@ class Respacer {
         const int64_t shift = sign * step;
         if (shift < earliest || shift > latest || (step == 0 && sign < 0)) continue;
         const int takeoff = FreeRunway(m.from, from.takeoffTimeline, m.takeoff, Movement::kRoll,
-                                       [&](int r) { return RollAt(m, r) + shift; });
+                                       [&](int r) { return RollAt(m, r, shift); });
         if (takeoff < 0) continue;
         const int landing = FreeRunway(m.to, to.landingTimeline, m.landing, Movement::kTouchdown,
-                                       [&](int) { return m.touchdown + shift; });
+                                       [&](int) { return TouchdownAt(m, shift); });
         if (landing < 0) continue;
         Reserve(i, MovementShift{shift, takeoff, landing, true});
         return;
@@ -249,13 +271,14 @@ class Respacer {
     const PlacedMovement& m = movements_[i];
     shifts_[i] = shift;
     Timeline(m.from, airports_.at(m.from).takeoffTimeline[static_cast<std::size_t>(shift.takeoff)])
-        .Reserve(Movement::kRoll, RollAt(m, shift.takeoff) + shift.shift);
+        .Reserve(Movement::kRoll, RollAt(m, shift.takeoff, shift.shift));
     Timeline(m.to, airports_.at(m.to).landingTimeline[static_cast<std::size_t>(shift.landing)])
-        .Reserve(Movement::kTouchdown, m.touchdown + shift.shift);
+        .Reserve(Movement::kTouchdown, TouchdownAt(m, shift.shift));
   }
 
   const std::vector<PlacedMovement>& movements_;
   const std::map<std::string, SpacedAirport>& airports_;
+  const WrittenClock& clock_;
   std::vector<MovementShift> shifts_;
   std::map<std::string, std::vector<RunwayTimeline>> timelines_;
 };
@@ -263,14 +286,15 @@ class Respacer {
 }  // namespace
 
 std::vector<MovementShift> RespaceMovements(const std::vector<PlacedMovement>& movements,
-                                            const std::map<std::string, SpacedAirport>& airports) {
-  return Respacer(movements, airports).Run();
+                                            const std::map<std::string, SpacedAirport>& airports,
+                                            const WrittenClock& clock) {
+  return Respacer(movements, airports, clock).Run();
 }
 
 std::vector<std::vector<LegSlot>> SpaceMovements(const std::vector<SpacedDay>& days,
                                                  const std::map<std::string, SpacedAirport>& airports,
-                                                 int64_t turnaroundSeconds) {
-  return Spacer(days, airports, turnaroundSeconds).Run();
+                                                 int64_t turnaroundSeconds, const WrittenClock& clock) {
+  return Spacer(days, airports, turnaroundSeconds, clock).Run();
 }
 
 }  // namespace fgimport

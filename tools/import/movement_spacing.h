@@ -22,6 +22,7 @@
 // where the aircraft is (unseen positioning legs fly it over the gap).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,10 +59,17 @@ struct LegSlot {
   bool leftOut = false;
 };
 
+// The time the plug-in will read for a time the importer writes (the data
+// files keep times of day in steps of 24 h / 8192, 10.5 s); the movements are
+// spaced on it.
+using WrittenClock = std::function<int64_t(int64_t)>;
+inline int64_t AsWritten(int64_t seconds) { return seconds; }
+
 // Per day, per leg. `airports` holds every airport the days name.
 std::vector<std::vector<LegSlot>> SpaceMovements(const std::vector<SpacedDay>& days,
                                                  const std::map<std::string, SpacedAirport>& airports,
-                                                 int64_t turnaroundSeconds);
+                                                 int64_t turnaroundSeconds,
+                                                 const WrittenClock& clock = AsWritten);
 
 // Once stands and their routes are known the rolls are exact: the same
 // greedy again, in order of departure, on fresh timelines; each leg's times
@@ -69,8 +77,8 @@ std::vector<std::vector<LegSlot>> SpaceMovements(const std::vector<SpacedDay>& d
 // runways may change to any other of its airports'.
 struct PlacedMovement {
   std::string from, to;
-  int64_t depart = 0;     // as the first pass left it, running clock, seconds
-  int64_t touchdown = 0;  // the arrival plus 450 s
+  int64_t depart = 0;  // as the first pass left it, running clock, seconds
+  int64_t arrive = 0;  // touchdown 450 s later
   // Per take-off runway of `from`: departure to the start of the roll over the
   // stand's route, seconds; empty when the stand is not known (it cannot move).
   std::vector<double> rollSeconds;
@@ -90,6 +98,7 @@ struct MovementShift {
 };
 
 std::vector<MovementShift> RespaceMovements(const std::vector<PlacedMovement>& movements,
-                                            const std::map<std::string, SpacedAirport>& airports);
+                                            const std::map<std::string, SpacedAirport>& airports,
+                                            const WrittenClock& clock = AsWritten);
 
 }  // namespace fgimport

@@ -7,7 +7,7 @@
 namespace fgimport {
 namespace {
 
-constexpr int64_t kWidestSpacing = kTouchdownSpacingSeconds;
+constexpr int64_t kWidestSpacing = std::max(kTouchdownSpacingSeconds, kRollSpacingSeconds);
 
 int64_t OfTheDay(int64_t seconds) { return ((seconds % kDaySeconds) + kDaySeconds) % kDaySeconds; }
 
@@ -18,16 +18,21 @@ int64_t SpacingSeconds(Movement a, Movement b) {
   return a == Movement::kTouchdown ? kTouchdownSpacingSeconds : kRollSpacingSeconds;
 }
 
+int64_t RunwayTimeline::Spacing(Movement a, Movement b) const {
+  return SpacingSeconds(a, b) + (a == Movement::kRoll || b == Movement::kRoll ? rollMargin_ : 0);
+}
+
 int64_t RunwayTimeline::PastConflicts(Movement kind, int64_t seconds) const {
   const int64_t clock = OfTheDay(seconds);
   int64_t latest = seconds;
   // Movements within the widest spacing either side, on this day and the ones before and after.
   for (int64_t shift : {-kDaySeconds, int64_t{0}, kDaySeconds}) {
-    const int64_t from = clock - kWidestSpacing + 1 - shift, to = clock + kWidestSpacing - 1 - shift;
+    const int64_t widest = kWidestSpacing + rollMargin_;
+    const int64_t from = clock - widest + 1 - shift, to = clock + widest - 1 - shift;
     if (to < 0 || from >= kDaySeconds) continue;
     for (auto it = byTime_.lower_bound(from); it != byTime_.end() && it->first <= to; ++it) {
       const int64_t offset = it->first + shift - clock;  // the reserved movement, relative to this one
-      const int64_t spacing = SpacingSeconds(kind, it->second);
+      const int64_t spacing = Spacing(kind, it->second);
       if (offset > -spacing && offset < spacing) latest = std::max(latest, seconds + offset + spacing);
     }
   }

@@ -23,12 +23,21 @@ inline constexpr int64_t kTouchdownSpacingSeconds = 90;  // touchdown after touc
 inline constexpr int64_t kRollSpacingSeconds = 60;       // take-off roll after roll
 inline constexpr int64_t kMixedSpacingSeconds = 60;      // a touchdown and a roll, either order
 inline constexpr int64_t kLargestDelaySeconds = 3600;    // a flight held longer is left out
+// A roll as planned (its stand's route timed as the plug-in steps it, on the
+// times the data file keeps) can come a second off the one the plug-in flies
+// in frames of a second. Planned rolls keep a little more apart. On the rush
+// hour of tests/import/runway_world_flight_test.cpp rolls planned 60 s apart
+// were flown 59 s apart.
+inline constexpr int64_t kRollTimingMarginSeconds = 2;
 
 // Seconds between a movement of kind `a` and one of kind `b` on one runway.
 int64_t SpacingSeconds(Movement a, Movement b);
 
 class RunwayTimeline {
  public:
+  // `rollMarginSeconds` more between a roll and any other movement.
+  explicit RunwayTimeline(int64_t rollMarginSeconds = kRollTimingMarginSeconds)
+      : rollMargin_(rollMarginSeconds) {}
   // The earliest time at or after `seconds` (any day's clock) at which a
   // movement of `kind` keeps the spacing to every movement reserved.
   int64_t EarliestFree(Movement kind, int64_t seconds) const;
@@ -43,6 +52,9 @@ class RunwayTimeline {
   // for because of one reserved movement, or `seconds` when none is in the way.
   int64_t PastConflicts(Movement kind, int64_t seconds) const;
 
+  int64_t Spacing(Movement a, Movement b) const;
+
+  int64_t rollMargin_;
   std::multimap<int64_t, Movement> byTime_;  // seconds of the day, 0 .. 86399
 };
 

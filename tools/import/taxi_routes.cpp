@@ -153,10 +153,13 @@ double DepartureSeconds(const TaxiRoute& route) {
 }
 
 double RollStartSeconds(const TaxiRoute& departure) {
-  if (departure.nodes.empty()) return 0;
-  const std::size_t roll = departure.nodes.size() - 1;
-  return departure.seconds -
-         (SegmentLength(departure, roll) / DepartureNodeSpeed(departure.nodes[roll].kind) + 1.0);
+  // Each segment lasts its length at its speed and half a second; the plug-in
+  // enters the next at the first frame after the sum, a whole second at most.
+  double seconds = 0;
+  for (std::size_t i = 0; i + 1 < departure.nodes.size(); ++i) {
+    seconds += SegmentLength(departure, i) / DepartureNodeSpeed(departure.nodes[i].kind) + 0.5;
+  }
+  return std::floor(seconds) + 1;
 }
 
 TaxiRoute ArrivalRoute(const AirportGround& g, const RunwayUse& r, int standIndex,

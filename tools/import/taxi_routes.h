@@ -75,7 +75,9 @@ inline TaxiRoute DepartureRoute(const AirportGround& ground, int stand, const Ro
 }
 
 // Seconds from leaving the stand to the start of the take-off roll (the last
-// node, kind 30), as the plug-in steps a departure route.
+// node, kind 30), as the plug-in steps a departure route in frames of a
+// second: each segment its length at its speed and half a second, the roll
+// entered at the first whole second after their sum.
 double RollStartSeconds(const TaxiRoute& departure);
 
 // With a taxi network the runway in use is chosen by the routes it gives:
