@@ -80,7 +80,7 @@ Flown FlyAndMeasure(const std::string& root, const std::string& icao, double lat
     flown.touchdowns += use.touchdowns;
     flown.liftOffs += use.liftOffs;
     for (sim::GapKind kind : sim::kAllGapKinds) {
-      const auto& gap = use.smallest[static_cast<std::size_t>(kind)];
+      const auto& gap = use.spacing[static_cast<std::size_t>(kind)].smallest;
       if (!gap) continue;
       const sim::Movement& a = watch.Movements()[gap->first];
       const sim::Movement& b = watch.Movements()[gap->second];
