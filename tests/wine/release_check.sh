@@ -243,6 +243,7 @@ docs/developers/fuzzing.html
 docs/import.html
 docs/install.html
 docs/pictures.html
+docs/runway-log.html
 docs/schedule-format.html
 docs/tools.html
 docs/trace.html
