@@ -199,7 +199,13 @@ class Respacer {
   std::vector<MovementShift> Run() {
     std::vector<std::size_t> order(movements_.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // Those that cannot move first, so that no other takes their time.
+    auto fixed = [&](std::size_t i) {
+      const PlacedMovement& m = movements_[i];
+      return m.rollSeconds.empty() || m.earliestShift >= m.latestShift;
+    };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      if (fixed(a) != fixed(b)) return fixed(a);
       return movements_[a].depart < movements_[b].depart;
     });
     for (std::size_t i : order) Place(i);
@@ -237,6 +243,7 @@ class Respacer {
     return best;
   }
 
+  // Reserves movement i at the smallest shift that keeps the spacing; without one, at its own time, marked.
   void Place(std::size_t i) {
     const PlacedMovement& m = movements_[i];
     const SpacedAirport& from = airports_.at(m.from);
