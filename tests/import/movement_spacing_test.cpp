@@ -148,3 +148,80 @@ TEST(MovementSpacing, ADelayThatWouldMissTheNextDaysFirstDepartureLeavesTheLegOu
 }
 
 }  // namespace
+
+namespace {
+
+// The second pass: rolls over the stands' own routes, each movement inside its window.
+PlacedMovement Placed(const std::string& from, const std::string& to, int64_t depart, double roll,
+                      int64_t earliest, int64_t latest) {
+  PlacedMovement m;
+  m.from = from;
+  m.to = to;
+  m.depart = depart;
+  m.arrive = depart + kHour;
+  m.rollSeconds = {roll};
+  m.earliestShift = earliest;
+  m.latestShift = latest;
+  return m;
+}
+
+TEST(MovementRespacing, EachMovementTakesTheSmallestMoveInItsWindowThatKeepsTheSpacing) {
+  const int64_t t = 8 * kHour;
+  const struct {
+    const char* name;
+    std::vector<PlacedMovement> moves;
+    std::vector<int64_t> shifts;
+    std::vector<bool> spaced;
+  } cases[] = {
+      // 60 s and the margin for the rolls' timing.
+      {"rolls apart as they are",
+       {Placed("HUB", "O0", t, 300, -60, 60), Placed("HUB", "O1", t + 62, 300, -60, 60)},
+       {0, 0},
+       {true, true}},
+      {"rolls 60 s apart",
+       {Placed("HUB", "O0", t, 300, -60, 60), Placed("HUB", "O1", t + 60, 300, -60, 60)},
+       {0, 2},
+       {true, true}},
+      // The second's route is 30 s shorter: it rolls 30 s after the first and moves 32 s later.
+      {"a shorter route moves later",
+       {Placed("HUB", "O0", t, 300, -60, 60), Placed("HUB", "O1", t + 60, 270, -60, 60)},
+       {0, 32},
+       {true, true}},
+      {"or earlier when it may not move later",
+       {Placed("HUB", "O0", t, 300, -60, 60), Placed("HUB", "O1", t + 60, 270, -200, 0)},
+       {0, -92},
+       {true, true}},
+      // One that cannot move is placed first; the one before it makes way.
+      {"one that cannot move keeps its time",
+       {Placed("HUB", "O0", t, 300, -60, 60), Placed("HUB", "O1", t + 20, 300, 0, 0)},
+       {-42, 0},
+       {true, true}},
+      // No roll slot in the window: it keeps its own time, its touchdown being free there.
+      {"no slot in the window",
+       {Placed("HUB", "O0", t, 300, 0, 0), Placed("HUB", "O1", t + 10, 300, 0, 30)},
+       {0, 0},
+       {true, false}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<MovementShift> shifts = RespaceMovements(c.moves, Airports(2, OneRunway()));
+    ASSERT_EQ(shifts.size(), c.moves.size()) << c.name;
+    for (std::size_t i = 0; i < shifts.size(); ++i) {
+      EXPECT_EQ(shifts[i].shift, c.shifts[i]) << c.name << " " << i;
+      EXPECT_EQ(shifts[i].spaced, c.spaced[i]) << c.name << " " << i;
+    }
+  }
+}
+
+TEST(MovementRespacing, WithoutASlotForBothTheTouchdownStillFindsOne) {
+  // The second leaves 10 s after the first from the same field, and may wait 30 s at most: its roll finds
+  // no slot (it needs 52 s), but its touchdown, 70 s after the first's, is free 20 s later.
+  const int64_t t = 8 * kHour;
+  std::vector<PlacedMovement> moves = {Placed("O0", "HUB", t, 300, 0, 0),
+                                       Placed("O0", "HUB", t + 10, 300, 0, 30)};
+  moves[1].arrive = moves[0].arrive + 70;
+  const std::vector<MovementShift> shifts = RespaceMovements(moves, Airports(1, OneRunway()));
+  EXPECT_EQ(shifts[1].shift, 20);
+  EXPECT_FALSE(shifts[1].spaced);
+}
+
+}  // namespace

@@ -271,6 +271,18 @@ class Respacer {
         return;
       }
     }
+    // None: two touchdowns together show worst, so the nearest time the touchdown alone is free.
+    for (int64_t step = 0; step <= std::max(-earliest, latest); ++step) {
+      for (int64_t sign : {1, -1}) {
+        const int64_t shift = sign * step;
+        if (shift < earliest || shift > latest || (step == 0 && sign < 0)) continue;
+        const int landing = FreeRunway(m.to, to.landingTimeline, m.landing, Movement::kTouchdown,
+                                       [&](int) { return TouchdownAt(m, shift); });
+        if (landing < 0) continue;
+        Reserve(i, MovementShift{shift, m.takeoff, landing, false});
+        return;
+      }
+    }
     Reserve(i, MovementShift{0, m.takeoff, m.landing, false});
   }
 

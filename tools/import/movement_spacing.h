@@ -95,7 +95,9 @@ struct PlacedMovement {
 struct MovementShift {
   int64_t shift = 0;  // seconds, departure and arrival alike
   int takeoff = 0, landing = 0;
-  bool spaced = true;  // false: no time in its window keeps the spacing; left as it was
+  // false: no time in its window keeps the spacing; at the nearest time its
+  // touchdown does (two aircraft landing together show worst), else as it was.
+  bool spaced = true;
 };
 
 std::vector<MovementShift> RespaceMovements(const std::vector<PlacedMovement>& movements,
