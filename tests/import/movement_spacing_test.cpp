@@ -212,6 +212,24 @@ TEST(MovementRespacing, EachMovementTakesTheSmallestMoveInItsWindowThatKeepsTheS
   }
 }
 
+// The first pass's touchdowns hold their slots until their own movement is
+// placed: one moved for its roll does not land on another's.
+TEST(MovementRespacing, AMovedLegKeepsOffTheTouchdownsOfTheFirstPass) {
+  const int64_t t = 8 * kHour;
+  // A leaves 10 s after C from C's field and must roll 52 s later; B, from elsewhere, lands 130 s after A.
+  std::vector<PlacedMovement> moves = {Placed("O0", "HUB", t, 300, 0, 0),
+                                       Placed("O0", "HUB", t + 10, 300, 0, 300),
+                                       Placed("O1", "HUB", t + 100, 300, -30, 30)};
+  moves[0].arrive = t + 2 * kHour;  // C lands well apart
+  moves[2].arrive = moves[1].arrive + 130;
+  const std::vector<MovementShift> shifts = RespaceMovements(moves, Airports(2, OneRunway()));
+  // 52 s would bring A's touchdown within 78 s of B's: it waits until 90 s after B's instead.
+  EXPECT_EQ(shifts[1].shift, 220);
+  EXPECT_EQ(shifts[2].shift, 0);
+  EXPECT_TRUE(shifts[1].spaced);
+  EXPECT_TRUE(shifts[2].spaced);
+}
+
 TEST(MovementRespacing, WithoutASlotForBothTheTouchdownStillFindsOne) {
   // The second leaves 10 s after the first from the same field, and may wait 30 s at most: its roll finds
   // no slot (it needs 52 s), but its touchdown, 70 s after the first's, is free 20 s later.

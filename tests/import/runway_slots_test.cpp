@@ -65,6 +65,18 @@ TEST(RunwaySlots, RollsKeepTheMarginMore) {
   }
 }
 
+TEST(RunwaySlots, AMovementTakenBackFreesItsTimeOnly) {
+  RunwayTimeline timeline(0);
+  timeline.Reserve(kT, 1000);
+  timeline.Reserve(kT, 1090);
+  timeline.Release(kR, 1000);  // no roll there: nothing taken back
+  EXPECT_EQ(timeline.Size(), 2u);
+  timeline.Release(kT, 1000);
+  EXPECT_EQ(timeline.Size(), 1u);
+  EXPECT_EQ(timeline.EarliestFree(kT, 1000), 1000);
+  EXPECT_EQ(timeline.EarliestFree(kT, 1050), 1180);
+}
+
 TEST(RunwaySlots, MovementsCountedByClockHour) {
   RunwayTimeline timeline;
   for (int64_t t : {3600 * 7 + 10, 3600 * 7 + 200, 3600 * 8 + 5, 86400 + 3600 * 7 + 400}) {

@@ -208,6 +208,13 @@ class Respacer {
       if (fixed(a) != fixed(b)) return fixed(a);
       return movements_[a].depart < movements_[b].depart;
     });
+    // The first pass's touchdowns are exact and spaced: each holds its slot
+    // until its own movement is placed, so that no other moves into it.
+    for (std::size_t i = 0; i < movements_.size(); ++i) {
+      const PlacedMovement& m = movements_[i];
+      Timeline(m.to, airports_.at(m.to).landingTimeline[static_cast<std::size_t>(m.landing)])
+          .Reserve(Movement::kTouchdown, TouchdownAt(m, 0));
+    }
     for (std::size_t i : order) Place(i);
     return shifts_;
   }
@@ -248,6 +255,8 @@ class Respacer {
     const PlacedMovement& m = movements_[i];
     const SpacedAirport& from = airports_.at(m.from);
     const SpacedAirport& to = airports_.at(m.to);
+    Timeline(m.to, to.landingTimeline[static_cast<std::size_t>(m.landing)])
+        .Release(Movement::kTouchdown, TouchdownAt(m, 0));
     int64_t earliest = m.earliestShift, latest = m.latestShift;
     if (m.rollSeconds.empty()) earliest = latest = 0;
     if (m.previous >= 0) {

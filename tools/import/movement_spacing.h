@@ -73,7 +73,8 @@ std::vector<std::vector<LegSlot>> SpaceMovements(const std::vector<SpacedDay>& d
 
 // Once stands and their routes are known the rolls are exact: the same
 // greedy again, in order of departure (those that cannot move first), on
-// fresh timelines; each leg's times
+// fresh timelines where each first-pass touchdown (exact already) holds its
+// slot until its own movement is placed; each leg's times
 // may move only a little (inside the margins its stands are held by) and its
 // runways may change to any other of its airports'.
 struct PlacedMovement {

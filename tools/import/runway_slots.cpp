@@ -52,6 +52,15 @@ int64_t RunwayTimeline::EarliestFree(Movement kind, int64_t seconds) const {
 
 void RunwayTimeline::Reserve(Movement kind, int64_t seconds) { byTime_.emplace(OfTheDay(seconds), kind); }
 
+void RunwayTimeline::Release(Movement kind, int64_t seconds) {
+  const auto [from, to] = byTime_.equal_range(OfTheDay(seconds));
+  for (auto it = from; it != to; ++it) {
+    if (it->second != kind) continue;
+    byTime_.erase(it);
+    return;
+  }
+}
+
 std::map<int, std::size_t> RunwayTimeline::ByHour() const {
   std::map<int, std::size_t> hours;
   for (const auto& [seconds, kind] : byTime_) ++hours[static_cast<int>(seconds / 3600)];

@@ -43,6 +43,8 @@ class RunwayTimeline {
   int64_t EarliestFree(Movement kind, int64_t seconds) const;
   bool Free(Movement kind, int64_t seconds) const { return EarliestFree(kind, seconds) == seconds; }
   void Reserve(Movement kind, int64_t seconds);
+  // Takes back one movement of `kind` reserved at `seconds`, if there is one.
+  void Release(Movement kind, int64_t seconds);
   std::size_t Size() const { return byTime_.size(); }
   // Movements in each clock hour (0..23).
   std::map<int, std::size_t> ByHour() const;
