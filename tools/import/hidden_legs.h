@@ -25,10 +25,20 @@
 // finds it in time) on a stand whose flight number has a departure path but
 // no arrival path, so it waits out of sight and taxis out at its departure.
 // Positioning legs last 30 s and follow each other 30 s apart.
+//
+// The one object a chain needs for its next departure is made at the rebuild
+// as the window before its last leg ends, a packed step (about 10 s) before
+// that leg arrives: the plug-in places it over the leg's departure airport
+// (the far end of the chain) at the leg's flight level, until the departure
+// or the missing arrival path moves it. So positioning legs fly just above
+// the plug-in's parking height: out of sight there too, to a user at either
+// end of the chain.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "motion/taxi_walk.h"
 
 namespace fgimport {
 
@@ -40,6 +50,8 @@ struct CircuitLeg {
   int real = -1;  // index of the real leg it stands for, -1 for a positioning leg
 };
 
+// Hundreds of feet: the lowest level above the plug-in's parking height (FL501, 50,100 ft).
+inline constexpr int kPositioningFlightLevel = static_cast<int>(wt::kNotPlacedAltitude) / 100 + 1;
 // Seconds after a departure until the window that holds it ends (900 s to
 // the cruise and the compiler's margins).
 inline constexpr int64_t kWindowAfterDeparture = 1000;

@@ -31,7 +31,6 @@ using namespace wt;
 namespace fgimport {
 namespace {
 
-constexpr int kPositioningFlightLevel = 400;   // never shown; high above its airport if ever placed
 constexpr double kLongDepartureSeconds = 750;  // taxi and take-off roll, of the 900 s before the cruise
 constexpr int64_t kStandMarginBefore = 300;    // a stand is held this long before the aircraft reaches it
 constexpr int64_t kStandMarginAfter = 120;     // and this long after it leaves
