@@ -27,6 +27,7 @@ using namespace fgimport;
 constexpr int32_t kRunStart = 5 * 3600 + 30 * 60;  // 05:30
 constexpr int kRunSeconds = 7 * 3600;              // to 12:30
 constexpr double kRideFeet = 345 + 10;             // the hub (110 m: 345 ft) plus 10 ft on jets' paths
+constexpr double kMetreFeet = 3.28;
 
 struct Sample {
   int second = 0;
@@ -185,8 +186,9 @@ TEST_F(ImportedWorldFlight, TaxiToDistinctStandsAndLeaveFromThem) {
       if (samples[j].second - samples[i].second >= 60) {
         parked.push_back(
             {tail, samples[i].second, samples[j].second, samples[i].eastFeet, samples[i].northFeet});
-        // Within a second of taxiing (20 ft/s) of the stand: the plug-in ends segments by time, frame by
-        // frame.
+        // On the stand, or within a second of taxiing (20 ft/s) of it where a rebuild placed the aircraft
+        // part-way: the placement runs ahead of the walk by half a second a node, and the walk then ends
+        // the node it is on by its clock.
         EXPECT_LT(nearestStand(samples[i]), 40)
             << tail << " parked " << samples[i].eastFeet << ", " << samples[i].northFeet;
       }
@@ -206,6 +208,9 @@ TEST_F(ImportedWorldFlight, TaxiToDistinctStandsAndLeaveFromThem) {
       const bool sameTakeOff = lastRoll >= 0 && s.second - lastRoll < 120;
       lastRoll = s.second;
       if (sameTakeOff) continue;
+      // The roll starts on the centre line.
+      EXPECT_LT(std::fabs(s.northFeet), kMetreFeet)
+          << tail << " rolls from " << s.eastFeet << ", " << s.northFeet;
       // Back along its taxi: where it started moving on the ground.
       std::size_t start = k;
       while (start > 0 && OnGround(samples[start - 1]) && samples[start - 1].speed > 0 &&

@@ -42,11 +42,7 @@ void ExpectArrivalShape(const AirportGround& g, const TaxiRoute& route, int stan
   const RouteNode& parked = route.nodes.back();
   EXPECT_EQ(parked.kind, 1u);
   EXPECT_LT(Distance(parked.position, stand.position), 0.01);
-  ASSERT_TRUE(parked.lengthFeet);
-  EXPECT_EQ(*parked.lengthFeet, 0.0);  // the plug-in drives it half a second: onto the stand
   EXPECT_NEAR(parked.headingRad, stand.headingRad, 1e-9);
-  // The way in ends short of the stand by what the plug-in drives past two ends.
-  EXPECT_LE(Distance(route.nodes[route.nodes.size() - 2].position, stand.position), 20.01);
 }
 
 void ExpectDepartureShape(const AirportGround& g, const TaxiRoute& route, int standIndex) {
@@ -70,8 +66,8 @@ TEST(TaxiRoutes, OverTheGroundNetworkFromTheRunwayToTheStandAndBack) {
   const AirportGround hub = airports.Ground(import_fixtures::kHub, true, "09");
   ASSERT_EQ(hub.network, "ground network");
   for (int s = 0; s < 3; ++s) {
-    const TaxiRoute in = ArrivalRoute(hub, s, RouteAircraft{});
-    const TaxiRoute out = DepartureRoute(hub, s, RouteAircraft{});
+    const TaxiRoute in = DrawnArrivalRoute(hub, s, RouteAircraft{});
+    const TaxiRoute out = DrawnDepartureRoute(hub, s, RouteAircraft{});
     EXPECT_TRUE(in.overNetwork);
     EXPECT_TRUE(out.overNetwork);
     ExpectArrivalShape(hub, in, s);
@@ -84,10 +80,10 @@ TEST(TaxiRoutes, OverTheGroundNetworkFromTheRunwayToTheStandAndBack) {
     EXPECT_GT(in.seconds, 0);
   }
   // The turn-off is the first runway node past the roll-out: 6,500 ft from the 09 threshold.
-  const TaxiRoute in = ArrivalRoute(hub, 0, RouteAircraft{});
+  const TaxiRoute in = DrawnArrivalRoute(hub, 0, RouteAircraft{});
   EXPECT_NEAR(hub.runway.AlongOf(in.nodes.front().position), 6500, 1);
   // The line-up follows the entry nearest the start: 500 ft in, 150 ft on.
-  const TaxiRoute out = DepartureRoute(hub, 0, RouteAircraft{});
+  const TaxiRoute out = DrawnDepartureRoute(hub, 0, RouteAircraft{});
   EXPECT_NEAR(hub.runway.AlongOf(out.nodes[out.nodes.size() - 2].position), 650, 1);
 }
 
@@ -98,8 +94,8 @@ TEST(TaxiRoutes, BesideTheRunwayWhereThereIsNoNetwork) {
     EXPECT_EQ(g.network, "none");
     if (g.stands.empty()) g.AddGeneratedStand(18);
     const int stand = 0;
-    const TaxiRoute in = ArrivalRoute(g, stand, RouteAircraft{});
-    const TaxiRoute out = DepartureRoute(g, stand, RouteAircraft{});
+    const TaxiRoute in = DrawnArrivalRoute(g, stand, RouteAircraft{});
+    const TaxiRoute out = DrawnDepartureRoute(g, stand, RouteAircraft{});
     EXPECT_FALSE(in.overNetwork);
     ExpectArrivalShape(g, in, stand);
     ExpectDepartureShape(g, out, stand);
@@ -113,7 +109,7 @@ TEST(TaxiRoutes, BesideTheRunwayWhereThereIsNoNetwork) {
 TEST(TaxiRoutes, LongStraightDepartureTaxiingRunsFast) {
   import_fixtures::FixtureAirports airports;
   const AirportGround hub = airports.Ground(import_fixtures::kHub, true, "09");
-  const TaxiRoute out = DepartureRoute(hub, 2, RouteAircraft{});
+  const TaxiRoute out = DrawnDepartureRoute(hub, 2, RouteAircraft{});
   EXPECT_EQ(out.nodes.front().kind, 0u);  // off the stand slowly
   for (std::size_t i = 1; i + 2 < out.nodes.size(); ++i) {
     const double feet = Distance(out.nodes[i - 1].position, out.nodes[i].position);

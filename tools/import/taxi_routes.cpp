@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "tools/import/walk_shaping.h"
+
 namespace fgimport {
 namespace {
 
@@ -162,8 +164,8 @@ double RollStartSeconds(const TaxiRoute& departure) {
   return std::floor(seconds) + 1;
 }
 
-TaxiRoute ArrivalRoute(const AirportGround& g, const RunwayUse& r, int standIndex,
-                       const RouteAircraft& aircraft) {
+TaxiRoute DrawnArrivalRoute(const AirportGround& g, const RunwayUse& r, int standIndex,
+                            const RouteAircraft& aircraft) {
   const Stand& stand = g.stands[static_cast<std::size_t>(standIndex)];
   TaxiRoute route;
   route.reference = r.Along(TouchdownAlong(r));
@@ -192,27 +194,20 @@ TaxiRoute ArrivalRoute(const AirportGround& g, const RunwayUse& r, int standInde
   nodes.erase(nodes.begin());
   Simplify(&nodes, landingRoll.position);
   nodes.insert(nodes.begin(), landingRoll);
-  // The drive past each end: half a second at the taxi speed.
-  const double overrun = kArrivalNodeSpeed * 0.5;
-  if (nodes.size() >= 2) {
-    const LocalPoint before = nodes[nodes.size() - 2].position;
-    const LocalPoint in = stand.position - before;
-    const double feet = Length(in);
-    if (feet > 3 * overrun) {
-      nodes.back().position =
-          stand.position - in * (overrun / feet) - HeadingVector(stand.headingRad) * overrun;
-    }
-  }
-  RouteNode parked = HeadedNode(stand.position, 1, stand.headingRad);
-  parked.lengthFeet = 0.0;
-  nodes.push_back(parked);
+  if (!nodes.empty() && Distance(nodes.back().position, stand.position) < 1.0) nodes.pop_back();
+  nodes.push_back(HeadedNode(stand.position, 1, stand.headingRad));
   route.nodes = std::move(nodes);
   route.seconds = ArrivalSeconds(route);
   return route;
 }
 
-TaxiRoute DepartureRoute(const AirportGround& g, const RunwayUse& r, int standIndex,
-                         const RouteAircraft& aircraft) {
+TaxiRoute ArrivalRoute(const AirportGround& ground, const RunwayUse& runway, int stand,
+                       const RouteAircraft& aircraft) {
+  return ShapeArrivalForWalk(DrawnArrivalRoute(ground, runway, stand, aircraft));
+}
+
+TaxiRoute DrawnDepartureRoute(const AirportGround& g, const RunwayUse& r, int standIndex,
+                              const RouteAircraft& aircraft) {
   const Stand& stand = g.stands[static_cast<std::size_t>(standIndex)];
   TaxiRoute route;
   route.reference = stand.position;
@@ -245,6 +240,11 @@ TaxiRoute DepartureRoute(const AirportGround& g, const RunwayUse& r, int standIn
   route.nodes = std::move(nodes);
   route.seconds = DepartureSeconds(route);
   return route;
+}
+
+TaxiRoute DepartureRoute(const AirportGround& ground, const RunwayUse& runway, int stand,
+                         const RouteAircraft& aircraft) {
+  return ShapeDepartureForWalk(DrawnDepartureRoute(ground, runway, stand, aircraft));
 }
 
 void ChooseRunwayByRoutes(AirportGround* ground, const AptAirport& airport) {

@@ -5,14 +5,13 @@
 // Arrival: the reference point is the touchdown point, 1,000 ft beyond the
 // landing threshold; the first node is the landing roll along the runway
 // (its heading is the runway's, so the approach pattern follows the runway)
-// to a turn-off; then the taxi route to the stand, and a last node of no
-// length and kind 1 that turns the aircraft to the stand's heading and marks
-// it parked. The plug-in drives each segment half a second past its end, so
-// the route reaches a point 10 ft (at 20 ft/s) short of the stand along the
-// way in and 10 ft short along the stand's heading: the aircraft comes to
-// rest on the stand, where a late start places it too. Departure: the reference point is the stand; the taxi
-// route to the runway, a line-up onto the centre line (kind 22), the take-off roll along the runway (kind
-// 30).
+// to a turn-off; then the taxi route to the stand, and a last node of kind 1
+// that turns the aircraft to the stand's heading and marks it parked.
+// Departure: the reference point is the stand; the taxi route to the runway,
+// a line-up onto the centre line (kind 22), the take-off roll along the
+// runway (kind 30). Drawn, the routes are the points to pass; shaped for the
+// plug-in's walk (walk_shaping.h), the aircraft stops on the stand and rolls
+// from the centre line.
 //
 // With a taxi network the routes are the shortest over its arcs: the
 // turn-off is the first network node on the runway past the usual roll-out
@@ -59,15 +58,28 @@ struct RouteAircraft {
   bool heavy = false;
 };
 
-// Routes to and from a runway of the airport (without one named, the runway in use).
+// Routes to and from a runway of the airport (without one named, the runway
+// in use). Drawn: the points to pass (see walk_shaping.h for what the plug-in
+// is given). Departure taxi segments of 300 ft or more run at the fast taxi
+// speed (kind 22), so that the take-off comes well inside the 900 s the
+// plug-in allows before it moves the aircraft into its cruise.
+TaxiRoute DrawnArrivalRoute(const AirportGround& ground, const RunwayUse& runway, int stand,
+                            const RouteAircraft& aircraft);
+inline TaxiRoute DrawnArrivalRoute(const AirportGround& ground, int stand, const RouteAircraft& aircraft) {
+  return DrawnArrivalRoute(ground, ground.runway, stand, aircraft);
+}
+TaxiRoute DrawnDepartureRoute(const AirportGround& ground, const RunwayUse& runway, int stand,
+                              const RouteAircraft& aircraft);
+inline TaxiRoute DrawnDepartureRoute(const AirportGround& ground, int stand, const RouteAircraft& aircraft) {
+  return DrawnDepartureRoute(ground, ground.runway, stand, aircraft);
+}
+
+// The routes shaped for the plug-in's walk; their `seconds` are the walk's own.
 TaxiRoute ArrivalRoute(const AirportGround& ground, const RunwayUse& runway, int stand,
                        const RouteAircraft& aircraft);
 inline TaxiRoute ArrivalRoute(const AirportGround& ground, int stand, const RouteAircraft& aircraft) {
   return ArrivalRoute(ground, ground.runway, stand, aircraft);
 }
-// Departure taxi segments of 300 ft or more run at the fast taxi speed (kind
-// 22), so that the take-off comes well inside the 900 s the plug-in allows
-// before it moves the aircraft into its cruise.
 TaxiRoute DepartureRoute(const AirportGround& ground, const RunwayUse& runway, int stand,
                          const RouteAircraft& aircraft);
 inline TaxiRoute DepartureRoute(const AirportGround& ground, int stand, const RouteAircraft& aircraft) {
