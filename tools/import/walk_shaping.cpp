@@ -244,15 +244,9 @@ TaxiRoute ShapeDepartureForWalk(const TaxiRoute& drawn) {
   take.seconds = std::max(1, static_cast<int>(std::floor(rollFeet / kRollSpeed)));
   take.end = target + HeadingVector(roll.headingRad) * (kRollSpeed * take.seconds);
   walk.push_back(take);
-  // A rebuild after the roll's stored end places the aircraft in its climb from
-  // the last stored point: put it where that agrees with the walk's lift-off.
+  // The roll's stored end is where the walk lifts off (a rebuild after the
+  // stored lengths have run out places the aircraft in its climb from there).
   TaxiRoute shaped = RouteOf(drawn.reference, walk, take.end);
-  const double runAhead = shaped.seconds - [&] {
-    double placement = 0;
-    for (const RouteNode& n : shaped.nodes) placement += *n.lengthFeet / NodeSpeedOf(n.kind);
-    return placement;
-  }();
-  shaped.nodes.back().position = take.end - HeadingVector(roll.headingRad) * (kRollSpeed * runAhead);
   shaped.overNetwork = drawn.overNetwork;
   return shaped;
 }
