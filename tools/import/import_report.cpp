@@ -109,6 +109,50 @@ int BusiestHourMovements(const AirportSummary& s) {
   return n;
 }
 
+// The taxi paths as the plug-in walks them: overall, then the airports with the most paths.
+void PathWalks(std::ostringstream& out, const ImportReport& r) {
+  if (r.walks.empty()) return;
+  std::size_t arrivals = 0, departures = 0, jumps = 0, misfits = 0;
+  const AirportWalk* worstStand = &r.walks.front();
+  const AirportWalk* worstRoll = &r.walks.front();
+  const AirportWalk* worstJump = &r.walks.front();
+  for (const AirportWalk& a : r.walks) {
+    arrivals += a.arrivals;
+    departures += a.departures;
+    jumps += a.jumpsOver30m;
+    misfits += a.misfits;
+    if (a.worstStandMissMetres > worstStand->worstStandMissMetres) worstStand = &a;
+    if (a.worstRollOffCentreMetres > worstRoll->worstRollOffCentreMetres) worstRoll = &a;
+    if (a.worstJumpMetres > worstJump->worstJumpMetres) worstJump = &a;
+  }
+  out << fmt::format(
+      "taxi paths walked as the plug-in walks them: {} arrivals stop at most {:.1f} m from their stand ({}), "
+      "{} "
+      "departures start the take-off roll at most {:.1f} m off the centre line ({}); {} misfits; a rebuild "
+      "moves a "
+      "taxiing aircraft by up to {:.0f} m ({}), more than 30 m on {} paths\n",
+      arrivals, worstStand->worstStandMissMetres, worstStand->icao, departures,
+      worstRoll->worstRollOffCentreMetres, worstRoll->icao, misfits, worstJump->worstJumpMetres,
+      worstJump->icao, jumps);
+  std::vector<const AirportWalk*> busiest;
+  for (const AirportWalk& a : r.walks) busiest.push_back(&a);
+  std::stable_sort(busiest.begin(), busiest.end(), [](const AirportWalk* a, const AirportWalk* b) {
+    return a->arrivals + a->departures > b->arrivals + b->departures;
+  });
+  constexpr std::size_t kListed = 10;
+  for (std::size_t i = 0; i < busiest.size() && i < kListed; ++i) {
+    const AirportWalk& a = *busiest[i];
+    out << fmt::format(
+        "  {}: {} arrivals stop {:.1f} m (median), {:.1f} m (worst) from the stand; {} departures roll from "
+        "{:.1f} m off the centre line (worst) and lift off {:.1f} m past the roll's end (worst); rebuild "
+        "jumps up "
+        "to {:.0f} m, over 30 m on {} paths\n",
+        a.icao, a.arrivals, a.medianStandMissMetres, a.worstStandMissMetres, a.departures,
+        a.worstRollOffCentreMetres, std::max(0.0, a.worstLiftOffPastEndMetres), a.worstJumpMetres,
+        a.jumpsOver30m);
+  }
+}
+
 // The runways of the busiest airports (and of every airport with several), their busiest hour and delays.
 void RunwayUse(std::ostringstream& out, const ImportReport& r) {
   constexpr std::size_t kListed = 20;
@@ -204,6 +248,7 @@ std::string FormatReport(const ImportReport& r, const IssueLog& issues) {
     }
   }
   RunwayUse(out, r);
+  PathWalks(out, r);
   if (r.longDepartureTaxis > 0) {
     out << "departures whose taxi and take-off roll take over 750 s: " << r.longDepartureTaxis
         << " (their climb-out is cut short when the cruise begins at 900 s)\n";

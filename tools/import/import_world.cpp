@@ -21,6 +21,7 @@
 #include "tools/import/model_assignment.h"
 #include "tools/import/movement_spacing.h"
 #include "tools/import/option_checks.h"
+#include "tools/import/path_walks.h"
 #include "tools/import/runway_configuration.h"
 #include "tools/import/schedule_writer.h"
 #include "tools/import/stand_assignment.h"
@@ -203,6 +204,8 @@ class WorldImport {
     WritePaths();
     CheckRunwayUse();
     RoundAirportCoordinates(&result_.schedule);
+    Stage("walking the taxi paths as the plug-in walks them");
+    report_.walks = WalkImportedPaths(result_.schedule, pathStands_, &issues_);
     Summarize();
     result_.usable = true;
   }
@@ -1019,7 +1022,7 @@ class WorldImport {
           if (use.arriveOnly.count(landing)) {
             path.flightNumbers.push_back(FlightNumberOf(FlightRole::kArriveOnly, stand, landing, 0, counts));
           }
-          WritePath(g, code, big ? 'A' : 'a', route, std::move(path));
+          WritePath(g, code, stand, big ? 'A' : 'a', route, std::move(path));
         }
         for (const auto& [takeoff, route] : routes.departure) {
           schedule::Path path;
@@ -1030,15 +1033,16 @@ class WorldImport {
           if (use.departOnly.count(takeoff)) {
             path.flightNumbers.push_back(FlightNumberOf(FlightRole::kDepartOnly, stand, 0, takeoff, counts));
           }
-          WritePath(g, code, big ? 'D' : 'd', route, std::move(path));
+          WritePath(g, code, stand, big ? 'D' : 'd', route, std::move(path));
         }
       }
     }
   }
 
-  void WritePath(const AirportGround& g, const std::string& code, char kind, const TaxiRoute& route,
-                 schedule::Path path) {
+  void WritePath(const AirportGround& g, const std::string& code, int stand, char kind,
+                 const TaxiRoute& route, schedule::Path path) {
     if (path.flightNumbers.empty()) return;
+    pathStands_.push_back(g.stands[static_cast<std::size_t>(stand)].name);
     path.at = OriginOf(code);
     path.icao = code;
     path.code = kind;
@@ -1202,6 +1206,7 @@ class WorldImport {
   std::map<std::string, RunwayUseSummary> runwayUse_;
   std::map<std::pair<std::string, int>, uint32_t> aircraftIds_;
   uint32_t nextPlanId_ = 1;
+  std::vector<std::string> pathStands_;  // the stand of each path written, in order
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tools/import/day_flights.h"
 #include "tools/import/import_issues.h"
 #include "tools/import/model_chooser.h"
+#include "tools/import/path_walks.h"
 #include "tools/import/rotations.h"
 #include "tools/import/timing_fit.h"
 
@@ -82,9 +83,10 @@ struct ImportReport {
   std::map<std::string, std::size_t> missingAirports;  // code -> flights of the day naming it
   std::size_t plans = 0, aircraftTypes = 0, airports = 0, taxiPaths = 0, groundNetworks = 0;
   std::size_t standsUsed = 0, standsGenerated = 0;
-  std::vector<AirportSummary> airportSummaries;        // every airport used
-  std::vector<AirportSummary> standsShort;             // airports that needed generated stands
-  std::size_t longDepartureTaxis = 0;                  // take-off later than 750 s after departure
+  std::vector<AirportSummary> airportSummaries;  // every airport used
+  std::vector<AirportSummary> standsShort;       // airports that needed generated stands
+  std::size_t longDepartureTaxis = 0;            // take-off later than 750 s after departure
+  std::vector<AirportWalk> walks;                // the taxi paths as the plug-in walks them, per airport
   std::map<std::string, std::vector<int64_t>> delays;  // by departure airport, seconds
   std::size_t closerThanSpacing = 0;  // movements closer to the one before on their runway than the spacing
   MisfitDistribution beforeFix, afterFix;

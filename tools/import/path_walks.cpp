@@ -1,5 +1,7 @@
 #include "tools/import/path_walks.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <map>
 
@@ -44,20 +46,24 @@ std::vector<AirportWalk> WalkImportedPaths(const schedule::Schedule& schedule,
       a.worstStandMissMetres = std::max(a.worstStandMissMetres, miss);
       if (!walk::Ended(w) || miss > kStandMissLimitMetres) {
         ++a.misfits;
-        issues->Add("walk-misfit", at,
-                    path.icao + " stand " + stand + ": the plug-in's walk of its arrival path stops " +
-                        std::to_string(miss) + " m from the stand");
+        issues->Add(
+            "walk-misfit", at,
+            fmt::format("{} stand {}: the plug-in's walk of its arrival path stops {:.1f} m from the stand",
+                        path.icao, stand, miss));
       }
     } else {
       ++a.departures;
       const double off = walk::Metres(walk::RollOffCentreFt(w));
       a.worstRollOffCentreMetres = std::max(a.worstRollOffCentreMetres, off);
-      a.worstLiftOffPastEndMetres = std::max(a.worstLiftOffPastEndMetres, walk::Metres(walk::LiftOffPastEndFt(w)));
+      a.worstLiftOffPastEndMetres =
+          std::max(a.worstLiftOffPastEndMetres, walk::Metres(walk::LiftOffPastEndFt(w)));
       if (!walk::Ended(w) || off > kRollOffCentreLimitMetres) {
         ++a.misfits;
-        issues->Add("walk-misfit", at,
-                    path.icao + " stand " + stand + ": the plug-in's walk of its departure path starts the roll " +
-                        std::to_string(off) + " m off the centre line");
+        issues->Add(
+            "walk-misfit", at,
+            fmt::format("{} stand {}: the plug-in's walk of its departure path starts the take-off roll "
+                        "{:.1f} m off the centre line",
+                        path.icao, stand, off));
       }
     }
   }
