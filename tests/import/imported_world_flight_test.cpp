@@ -186,10 +186,9 @@ TEST_F(ImportedWorldFlight, TaxiToDistinctStandsAndLeaveFromThem) {
       if (samples[j].second - samples[i].second >= 60) {
         parked.push_back(
             {tail, samples[i].second, samples[j].second, samples[i].eastFeet, samples[i].northFeet});
-        // On the stand, or within a second of taxiing (20 ft/s) of it where a rebuild placed the aircraft
-        // part-way: the placement runs ahead of the walk by half a second a node, and the walk then ends
-        // the node it is on by its clock.
-        EXPECT_LT(nearestStand(samples[i]), 40)
+        // On the stand, also where a rebuild placed the aircraft part-way: the paths are made for the
+        // plug-in's walk, which ends segments by its clock, and for its placement after a rebuild.
+        EXPECT_LT(nearestStand(samples[i]), kMetreFeet)
             << tail << " parked " << samples[i].eastFeet << ", " << samples[i].northFeet;
       }
       i = j + 1;

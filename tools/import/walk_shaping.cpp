@@ -7,7 +7,8 @@
 namespace fgimport {
 namespace {
 
-constexpr double kRollSpeed = 168.805556;  // feet per second, the take-off roll (kind 30)
+// Feet per second of the take-off roll (kind 30), as the plug-in holds it (a float).
+const double kRollSpeed = static_cast<double>(static_cast<float>(168.805556));
 
 // One segment of the walk: its heading, speed (feet per second) and whole
 // seconds, and where the walk has the aircraft at its end.
@@ -123,32 +124,52 @@ void ExactlyOnto(LocalPoint from, LocalPoint hint, LocalPoint target, double spe
   walk->push_back(second);
 }
 
-// The route the plug-in is given for a walk: each segment's stored length is
-// its speed times its seconds less half a second (the first one less a whole
-// second, so that every turn falls in the middle of a second of the clock);
-// each stored point is where the placement after a rebuild meets the walk on
-// the next segment.
-TaxiRoute RouteOf(LocalPoint reference, const std::vector<WalkSegment>& walk, LocalPoint lastPoint) {
+// A little less than half a second off every stored time after the first
+// node's, so that where a rebuild's walk changes nodes never falls exactly on
+// a whole second of the clock (seconds).
+constexpr double kOffWholeSeconds = 1.0 / 1024;
+
+// The route the plug-in is given for a walk. Each segment's stored length is
+// its speed times its seconds less half a second (the first one a whole
+// second less): the walk from touchdown or from the stand then changes nodes
+// at the whole seconds the segments last, every turn in the middle of a
+// second of the clock. A rebuild places the aircraft by the stored lengths
+// from the stored points and walks on from there; it leaves the node it is
+// placed on at the first whole second past that node's stored end and half a
+// second. Each stored point is put where that walk then reaches the next turn
+// point: so every walk, from the start or after any rebuild, follows the same
+// turn points, stops on the stand and rolls from the line-up point; only
+// when it gets there differs (a rebuild's walk runs ahead by half a second a
+// node, which the plug-in's lengths without margins give).
+TaxiRoute RouteOf(LocalPoint reference, const std::vector<WalkSegment>& walk) {
   TaxiRoute route;
   route.reference = reference;
-  int clock = 0;         // the walk's, at the end of each segment
-  double placement = 0;  // the placement's, at the end of each stored length
-  for (std::size_t i = 0; i < walk.size(); ++i) {
+  const std::size_t n = walk.size();
+  std::vector<double> placedBy(n);  // the stored lengths' time at the end of each node
+  int clock = 0;
+  double placement = 0;
+  for (std::size_t i = 0; i < n; ++i) {
     const WalkSegment& s = walk[i];
     RouteNode node;
     node.kind = s.kind;
     node.fixedHeading = true;
     node.headingRad = s.headingRad;
-    node.lengthFeet = s.speed * (s.seconds - (i == 0 ? 1.0 : 0.5));
-    clock += s.seconds;
+    node.lengthFeet = s.speed * (i == 0 ? s.seconds - 1.0 : s.seconds - 0.5 - kOffWholeSeconds);
     placement += *node.lengthFeet / s.speed;
-    if (i + 1 < walk.size()) {
-      const WalkSegment& next = walk[i + 1];
-      node.position = s.end - HeadingVector(next.headingRad) * (next.speed * (clock - placement));
-    } else {
-      node.position = lastPoint;
-    }
+    placedBy[i] = placement;
+    clock += s.seconds;
     route.nodes.push_back(node);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 1 == n) {
+      route.nodes[i].position = walk[i].end;
+      continue;
+    }
+    const WalkSegment& next = walk[i + 1];
+    // A walk placed on the next node leaves it at this whole second of the clock.
+    const double leaves = std::floor(placedBy[i + 1] + 0.5) + 1;
+    route.nodes[i].position =
+        next.end - HeadingVector(next.headingRad) * (next.speed * (leaves - placedBy[i]));
   }
   route.seconds = clock;
   route.overNetwork = false;
@@ -201,7 +222,7 @@ TaxiRoute ShapeArrivalForWalk(const TaxiRoute& drawn) {
   park.kind = 1;
   park.end = stand;
   walk.push_back(park);
-  TaxiRoute shaped = RouteOf(drawn.reference, walk, stand);
+  TaxiRoute shaped = RouteOf(drawn.reference, walk);
   shaped.overNetwork = drawn.overNetwork;
   return shaped;
 }
@@ -246,7 +267,7 @@ TaxiRoute ShapeDepartureForWalk(const TaxiRoute& drawn) {
   walk.push_back(take);
   // The roll's stored end is where the walk lifts off (a rebuild after the
   // stored lengths have run out places the aircraft in its climb from there).
-  TaxiRoute shaped = RouteOf(drawn.reference, walk, take.end);
+  TaxiRoute shaped = RouteOf(drawn.reference, walk);
   shaped.overNetwork = drawn.overNetwork;
   return shaped;
 }

@@ -16,12 +16,15 @@
 // speed times that less half a second; the first one second less), is aimed
 // from where the walk really is at the next point to pass, and the last two
 // segments before the stand (an arrival) or the line-up (a departure) meet it
-// exactly. Each stored node point lies where a rebuild's placement agrees with
-// the walk once both are on the next segment: the walk's turn point, moved
-// back along the next heading by the time the placement runs ahead. The
-// aircraft then stops on its stand and starts its take-off roll on the centre
-// line at any frame rate; a rebuild places it where the walk has it except in
-// the seconds around a turn.
+// exactly. Each stored node point is put where a walk that a rebuild placed
+// on the next node reaches that node's end. So every walk, from the start or
+// after any number of rebuilds, passes the same turn points, stops on the
+// stand and starts its take-off roll on the centre line, at 60 frames a
+// second or at 1 s steps; only when it gets there differs. A rebuild places
+// the aircraft ahead of where the walk had it, along its way, by half a
+// second of taxiing for each node passed since the walk began or was last
+// placed (the plug-in's placement counts the stored lengths without the half
+// seconds): that much of a jump no path can avoid.
 
 #include <cstddef>
 
