@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "host/host_services.h"
@@ -40,7 +41,10 @@ int64_t Spacing(sim::GapKind kind) {
 
 struct Flown {
   int runways = 0;                   // of the airport, with a flown movement
-  int touchdowns = 0, liftOffs = 0;  // a rebuild may place an aircraft in its roll: its lift-off is seen
+  int touchdowns = 0, liftOffs = 0;  // flown
+  // Aircraft seen rolling or lifting off: a rebuild may place one in its roll
+  // (its lift-off is flown) or, in the last seconds of the roll, in its climb.
+  std::size_t tookOff = 0;
 };
 
 // The world flown for `seconds` from `start` with the user at an airport;
@@ -71,6 +75,11 @@ Flown FlyAndMeasure(const std::string& root, const std::string& icao, double lat
   host.CheckUnload();
   EXPECT_TRUE(host.Faults().empty());
   Flown flown;
+  std::set<std::string> tookOff;
+  for (const sim::Movement& m : watch.Movements()) {
+    if (m.icao == icao && m.kind != sim::MovementKind::kTouchdown) tookOff.insert(m.tail);
+  }
+  flown.tookOff = tookOff.size();
   for (const sim::RunwayUse& use : sim::RunwayUses(watch)) {
     if (use.icao != icao) continue;
     const std::string name =
@@ -111,7 +120,8 @@ TEST(RunwayWorldFlight, MeasuredGapsOnEveryRunwayKeepTheSpacing) {
   // The spoke from 07:55 to 09:05: the forty take-offs, one runway.
   const Flown spoke =
       FlyAndMeasure(root, import_fixtures::kRunwaySpoke, 52.5, 5.525, 7 * 3600 + 55 * 60, 70 * 60);
-  EXPECT_EQ(spoke.liftOffs, 40);
+  EXPECT_EQ(spoke.tookOff, 40u);
+  EXPECT_GE(spoke.liftOffs, 38);
   EXPECT_EQ(spoke.runways, 1);
 }
 
