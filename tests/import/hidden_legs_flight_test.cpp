@@ -216,9 +216,9 @@ TEST_F(HiddenLegsFlight, NoObjectOnAPositioningLegBelowTheParkingHeight) {
   // last arrival.
   struct Run {
     const char* airport;
-    double step;        // seconds a frame
-    int64_t lead;       // seconds before the chain's first departure
-    bool toDeparture;   // to two minutes after the departure, else to a minute after the last arrival
+    double step;       // seconds a frame
+    int64_t lead;      // seconds before the chain's first departure
+    bool toDeparture;  // to two minutes after the departure, else to a minute after the last arrival
   } runs[] = {{"EAAA", 1.0, 1200, true},
               {"EBBB", 1.0, 1200, true},
               {"ECCC", 1.0, 1200, true},
