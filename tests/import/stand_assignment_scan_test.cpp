@@ -1,6 +1,7 @@
 // Stands laid out by kinds of stand and the times they are free give, for any
-// day of visits, what looking at every stand and every visit held there gives:
-// the same stand for each visit, the same remote stands, the same peak.
+// day of visits, what looking at every stand and every visit held there (and
+// on the stands around) gives: the same stand for each visit, the same remote
+// stands, the same peak.
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,17 @@ StandResult PlainAssign(AirportGround* ground, const std::vector<Visit>& visits)
     if (wa != wb) return wa;
     return ModDay(visits[a].from) < ModDay(visits[b].from);
   });
-  std::vector<std::vector<std::size_t>> held(ground->stands.size());
+  std::vector<std::size_t> placed;  // visits on their stands so far
+  // Another aircraft at the same moment on this stand, or on one so near that the two overlap.
+  auto taken = [&](std::size_t s, const Visit& visit) {
+    return std::any_of(placed.begin(), placed.end(), [&](std::size_t other) {
+      if (!VisitsOverlap(visits[other], visit)) return false;
+      const std::size_t t = static_cast<std::size_t>(result.standOfVisit[other]);
+      const double apart = Distance(ground->stands[s].position, ground->stands[t].position) / kFeetPerMetre;
+      return t == s || !StandClear(apart, RadiusOn(ground->stands[s], visit.need),
+                                   RadiusOn(ground->stands[t], visits[other].need));
+    });
+  };
   for (std::size_t v : order) {
     const Visit& visit = visits[v];
     int best = -1;
@@ -76,22 +87,21 @@ StandResult PlainAssign(AirportGround* ground, const std::vector<Visit>& visits)
     for (std::size_t s = 0; s < ground->stands.size(); ++s) {
       const Stand& stand = ground->stands[s];
       if (!StandFits(stand, visit.need)) continue;
-      const bool free = std::none_of(held[s].begin(), held[s].end(),
-                                     [&](std::size_t other) { return VisitsOverlap(visits[other], visit); });
-      if (!free) continue;
+      if (taken(s, visit)) continue;
       const double score = PlainScore(stand, visit.need);
       if (best < 0 || score < bestScore) {
         best = static_cast<int>(s);
         bestScore = score;
       }
     }
-    if (best < 0) {
-      best = ground->AddGeneratedStand(visit.need.radiusMetres);
-      held.emplace_back();
+    // Remote stands, passing over those next to a large aircraft (at most 16 tried).
+    for (int tries = 1; best < 0; ++tries) {
+      const int remote = ground->AddGeneratedStand(visit.need.radiusMetres);
       ++result.generated;
+      if (tries == 16 || !taken(static_cast<std::size_t>(remote), visit)) best = remote;
     }
-    held[static_cast<std::size_t>(best)].push_back(v);
     result.standOfVisit[v] = best;
+    placed.push_back(v);
   }
   std::vector<std::pair<int64_t, int>> events;
   for (const Visit& visit : visits) {
@@ -119,7 +129,8 @@ const T& Pick(std::mt19937& random, const std::vector<T>& from) {
 
 const std::vector<double> kRadii = {0, 12, 18, 20, 35, 40, 39.6, 45, std::numeric_limits<double>::infinity()};
 
-std::vector<Stand> RandomStands(std::mt19937& random, int count) {
+// Stands in rows `spacingFeet` apart each way (1,000 ft: none near another).
+std::vector<Stand> RandomStands(std::mt19937& random, int count, double spacingFeet = 1000) {
   const std::vector<std::string> airlines = {"", "", "TST", "ABC,tst", "XYZ"};
   const std::vector<std::string> types = {"", "gate", "gate", "cargo", "ga", "mil-fighter", "misc"};
   const std::vector<std::string> classes = {"", "", "heavy|jets", "jets", "props|turboprops", "all"};
@@ -127,7 +138,8 @@ std::vector<Stand> RandomStands(std::mt19937& random, int count) {
   for (int i = 0; i < count; ++i) {
     Stand stand;
     stand.name = "S" + std::to_string(i);
-    stand.position = {1000.0 * i, 3000.0};
+    stand.position = spacingFeet < 1000 ? LocalPoint{spacingFeet * (i % 6), 3000.0 + spacingFeet * (i / 6)}
+                                        : LocalPoint{1000.0 * i, 3000.0};
     stand.radiusMetres = Pick(random, kRadii);
     stand.type = Pick(random, types);
     stand.classes = Pick(random, classes);
@@ -204,7 +216,7 @@ TEST(StandAssignmentScan, AnyDayGivesWhatTheStandByStandScanGives) {
   import_fixtures::FixtureAirports airports;
   const AirportGround spoke = airports.Ground(import_fixtures::kRampSpoke);
   int generatedRounds = 0, plentyRounds = 0;
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 480; ++round) {
     std::mt19937 random(static_cast<unsigned>(round));
     AirportGround ground = spoke;
     // From no stands at all (every visit on a remote stand) to more than enough.
@@ -227,6 +239,44 @@ TEST(StandAssignmentScan, AnyDayGivesWhatTheStandByStandScanGives) {
   // Both airports short of stands and airports with enough were tried.
   EXPECT_GT(generatedRounds, 50);
   EXPECT_GT(plentyRounds, 50);
+}
+
+TEST(StandAssignmentScan, StandsCloserThanTheirAircraftAreWideAsTheScan) {
+  // Aircraft of known sizes, as the importer gives them, on stands 18 to 61 m
+  // apart: a neighbour's aircraft keeps a stand from being taken as its own
+  // visit would, and remote stands beside each other hold two of the largest.
+  import_fixtures::FixtureAirports airports;
+  const AirportGround spoke = airports.Ground(import_fixtures::kRampSpoke);
+  const std::vector<double> spacings = {60, 90, 120, 200};
+  const std::vector<double> radii = {7, 12, 18, 20, 30, 35, 40, 45};
+  int overlappingRounds = 0, generatedRounds = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::mt19937 random(static_cast<unsigned>(5000 + round));
+    AirportGround ground = spoke;
+    ground.stands =
+        RandomStands(random, std::uniform_int_distribution<int>(0, 30)(random), Pick(random, spacings));
+    ground.realStands = static_cast<int>(ground.stands.size());
+    std::vector<StandNeed> needs;
+    const int kindsOfAircraft = std::uniform_int_distribution<int>(1, 6)(random);
+    for (int i = 0; i < kindsOfAircraft; ++i) {
+      StandNeed need = RandomNeed(random);
+      need.radiusMetres = Pick(random, radii);
+      needs.push_back(need);
+    }
+    std::vector<Visit> visits;
+    const int count = std::uniform_int_distribution<int>(0, 90)(random);
+    for (int i = 0; i < count; ++i) visits.push_back(RandomVisit(random, needs));
+
+    AirportGround plainGround = ground;
+    const StandResult plain = PlainAssign(&plainGround, visits);
+    const StandResult result = AssignStands(&ground, visits);
+    ExpectSame(plainGround, plain, ground, result, round);
+    if (HasFatalFailure()) return;
+    if (result.overlappingPairs > 0) ++overlappingRounds;
+    if (result.generated > 0) ++generatedRounds;
+  }
+  EXPECT_GT(overlappingRounds, 50);
+  EXPECT_GT(generatedRounds, 50);
 }
 
 TEST(StandAssignmentScan, ManyVisitsOfOneKindAtTheSameSecondsAsTheScan) {

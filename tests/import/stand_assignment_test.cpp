@@ -1,5 +1,6 @@
 // Stands held for whole visits: on the 24-hour clock, sized for the aircraft,
-// never shared, and laid out beside the runway when the real ones run short.
+// never shared, never next to an aircraft they would overlap, and laid out
+// beside the runway when the real ones run short.
 
 #include "tools/import/stand_assignment.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 
 #include "import/ground_fixture.h"
+#include "tools/import/local_frame.h"
 
 namespace {
 
@@ -111,6 +113,100 @@ TEST(StandAssignment, TheAirlinesOwnStandFirstAndRemoteStandsWhenShort) {
       EXPECT_GE(std::fabs(r.RightOf(remote.position)), r.widthFeet / 2 + 500);
   }
   EXPECT_GE(Distance(spoke.stands[2].position, spoke.stands[3].position), 200);
+}
+
+// The spoke's ground with only these stands, `apartMetres` east of each other.
+AirportGround TwoStands(double apartMetres, double standRadius, const std::string& firstAirline = "") {
+  import_fixtures::FixtureAirports airports;
+  AirportGround ground = airports.Ground(import_fixtures::kRampSpoke);
+  ground.stands.clear();
+  for (int i = 0; i < 2; ++i) {
+    Stand stand;
+    stand.name = "S" + std::to_string(i + 1);
+    stand.position = {2000.0 + i * apartMetres * kFeetPerMetre, 3000.0};
+    stand.radiusMetres = standRadius;
+    stand.type = "gate";
+    ground.stands.push_back(stand);
+  }
+  ground.stands[0].airlines = firstAirline;
+  ground.realStands = 2;
+  return ground;
+}
+
+TEST(StandAssignment, TwoOverlappingStandsAreNeverInUseAtOnce) {
+  // Stands 27 m apart, each for aircraft up to 54 m across the wings' half:
+  // S1 kept for TST, S2 for anyone.
+  AirportGround ground = TwoStands(27, 54, "TST");
+  std::vector<Visit> visits = {At(6, 9), At(7, 8), At(9, 11), At(8.5, 10)};
+  visits[1].need.airline = "XYZ";  // at once with the first: S2, but for the aircraft on S1
+  visits[2].need.airline = "XYZ";  // after the first has left
+  const StandResult result = AssignStands(&ground, visits);
+  EXPECT_EQ(result.overlappingPairs, 1);
+  EXPECT_EQ(result.standOfVisit[0], 0);
+  EXPECT_GE(result.standOfVisit[1], 2);  // remote
+  EXPECT_EQ(result.standOfVisit[2], 1);  // S2 once S1 is empty
+  // 08:30 to 10:00 meets the first on S1 and the third on S2: remote, as the second has left.
+  EXPECT_EQ(result.standOfVisit[3], result.standOfVisit[1]);
+  EXPECT_EQ(result.generated, 1);
+  for (std::size_t i = 0; i < visits.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      const bool bothReal = result.standOfVisit[i] < 2 && result.standOfVisit[j] < 2;
+      EXPECT_FALSE(bothReal && VisitsOverlap(visits[i], visits[j])) << i << " " << j;
+    }
+  }
+  // No two aircraft stood at once within reach of each other.
+  EXPECT_EQ(result.closestApartMetres, -1);
+  // With the second a smaller aircraft those two clear each other (the first
+  // one's wingtip 10 cm from the second's), the fourth still not.
+  ground = TwoStands(30.1, 54, "TST");
+  visits[1].need.radiusMetres = 12;
+  const StandResult apart = AssignStands(&ground, visits);
+  EXPECT_EQ(apart.standOfVisit, (std::vector<int>{0, 1, 1, 2}));
+  EXPECT_EQ(apart.generated, 1);
+  EXPECT_NEAR(apart.closestApartMetres, 30.1, 1e-6);
+}
+
+TEST(StandAssignment, AircraftOnStandsCloseTogetherByTheirSizes) {
+  // Two stands of this radius this far apart, and two aircraft on the ground
+  // at once: both on the two stands, or the second on a remote stand.
+  struct Case {
+    double apart, standRadius, firstRadius, secondRadius;
+    bool bothOnTheStands;
+  } cases[] = {
+      {36.1, 20, 18, 18, true},  // wingtips 10 cm apart
+      {35.9, 20, 18, 18, false},
+      {30.1, 20, 12, 18, true},  // a smaller one beside
+      {29.9, 20, 12, 18, false},
+      {27, 54, 12, 12, true},   // the aircraft's sizes count, not the largest the stands take
+      {27, 54, 0, 12, false},   // of unknown size: as large as its stand takes
+      {108.1, 54, 0, 0, true},  // both unknown: the stands' circles
+      {107.9, 54, 0, 0, false},
+      {0, 20, 18, 18, false},  // one stand drawn twice
+  };
+  for (const Case& c : cases) {
+    AirportGround ground = TwoStands(c.apart, c.standRadius);
+    const std::vector<Visit> visits = {At(6, 9, c.firstRadius), At(7, 8, c.secondRadius)};
+    const StandResult result = AssignStands(&ground, visits);
+    EXPECT_EQ(result.generated == 0, c.bothOnTheStands)
+        << c.apart << " m, " << c.firstRadius << " and " << c.secondRadius;
+    EXPECT_EQ(StandClear(c.apart, RadiusOn(ground.stands[0], visits[0].need),
+                         RadiusOn(ground.stands[1], visits[1].need)),
+              c.bothOnTheStands);
+  }
+}
+
+TEST(StandAssignment, OverlappingPairsOfRealStands) {
+  // By the largest aircraft each stand takes; remote stands are not counted.
+  struct Case {
+    double apart, standRadius;
+    int pairs;
+  } cases[] = {{27, 54, 1}, {108.1, 54, 0}, {107.9, 54, 1}, {27, 0, 0}};
+  for (const Case& c : cases) {
+    AirportGround ground = TwoStands(c.apart, c.standRadius);
+    EXPECT_EQ(OverlappingStandPairs(ground), c.pairs) << c.apart << " m, " << c.standRadius;
+    ground.realStands = 1;
+    EXPECT_EQ(OverlappingStandPairs(ground), 0);
+  }
 }
 
 }  // namespace

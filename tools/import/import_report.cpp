@@ -153,6 +153,33 @@ void PathWalks(std::ostringstream& out, const ImportReport& r) {
   }
 }
 
+// Airports whose ground network sets stands closer together than the aircraft
+// they take are wide, most such pairs first.
+void OverlappingStands(std::ostringstream& out, const ImportReport& r) {
+  std::vector<const AirportSummary*> airports;
+  for (const AirportSummary& s : r.airportSummaries) {
+    if (s.overlappingStands > 0) airports.push_back(&s);
+  }
+  if (airports.empty()) return;
+  std::stable_sort(airports.begin(), airports.end(), [](const AirportSummary* a, const AirportSummary* b) {
+    return a->overlappingStands > b->overlappingStands;
+  });
+  out << "stands closer together than the aircraft they take are wide (never in use at once):\n";
+  for (std::size_t i = 0; i < airports.size(); ++i) {
+    if (i == 15) {
+      out << "  ... and " << (airports.size() - 15) << " more\n";
+      break;
+    }
+    const AirportSummary& s = *airports[i];
+    out << "  " << s.icao << ": " << s.overlappingStands << " pairs of " << s.realStands << " stands";
+    if (s.closestApartMetres >= 0 && s.leastWingtipsMetres) {
+      out << fmt::format("; aircraft on the ground at once {:.1f} m apart at least, wingtips {:.1f} m",
+                         s.closestApartMetres, *s.leastWingtipsMetres);
+    }
+    out << "\n";
+  }
+}
+
 // The runways of the busiest airports (and of every airport with several), their busiest hour and delays.
 void RunwayUse(std::ostringstream& out, const ImportReport& r) {
   constexpr std::size_t kListed = 20;
@@ -247,6 +274,7 @@ std::string FormatReport(const ImportReport& r, const IssueLog& issues) {
           << s.generatedStands << " remote\n";
     }
   }
+  OverlappingStands(out, r);
   RunwayUse(out, r);
   PathWalks(out, r);
   if (r.longDepartureTaxis > 0) {

@@ -1153,6 +1153,9 @@ class WorldImport {
         s.generatedStands = st->second.generated;
         s.peakOnGround = st->second.peak;
         s.arrivals = static_cast<int>(st->second.standOfVisit.size());
+        s.overlappingStands = st->second.overlappingPairs;
+        s.closestApartMetres = st->second.closestApartMetres;
+        s.leastWingtipsMetres = st->second.leastWingtipsMetres;
       }
       s.usedStands = static_cast<int>(routes_[code].size());
       report_.standsUsed += static_cast<std::size_t>(s.usedStands);

@@ -54,6 +54,9 @@ struct AirportSummary {
   std::string runwayRule;  // how they were chosen
   int realStands = 0, usedStands = 0, generatedStands = 0, peakOnGround = 0;
   int arrivals = 0;
+  int overlappingStands = 0;       // pairs of real stands closer than the aircraft they take are wide
+  double closestApartMetres = -1;  // two aircraft on the ground at once, nearest (-1: none near)
+  std::optional<double> leastWingtipsMetres;  // and the least between the wingtips of two
   // The airport's busiest clock hour as written, and each runway's landings and take-offs in it.
   struct RunwayHour {
     std::string runway;

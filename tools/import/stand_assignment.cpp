@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "tools/import/day_flights.h"
+#include "tools/import/local_frame.h"
 
 namespace fgimport {
 namespace {
@@ -71,12 +73,48 @@ bool StandFits(const Stand& stand, const StandNeed& need) {
   return true;
 }
 
+double RadiusOn(const Stand& stand, const StandNeed& need) {
+  return need.radiusMetres > 0 ? need.radiusMetres : stand.radiusMetres;
+}
+
+bool StandClear(double apartMetres, double radiusA, double radiusB) {
+  return apartMetres >= radiusA + radiusB;
+}
+
+int OverlappingStandPairs(const AirportGround& ground) {
+  // By distance east, so that each stand is compared only with those within
+  // reach of the largest radius.
+  const std::size_t real =
+      std::min(ground.stands.size(), static_cast<std::size_t>(std::max(ground.realStands, 0)));
+  std::vector<std::size_t> byX(real);
+  std::iota(byX.begin(), byX.end(), 0);
+  auto stand = [&](std::size_t i) -> const Stand& { return ground.stands[byX[i]]; };
+  std::sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) {
+    return ground.stands[a].position.x < ground.stands[b].position.x;
+  });
+  double largest = 0;
+  for (std::size_t i = 0; i < real; ++i) largest = std::max(largest, stand(i).radiusMetres);
+  int pairs = 0;
+  for (std::size_t i = 0; i < real; ++i) {
+    const double reachFeet = (stand(i).radiusMetres + largest) * kFeetPerMetre;
+    for (std::size_t j = i + 1; j < real && stand(j).position.x - stand(i).position.x < reachFeet; ++j) {
+      const double apart = Distance(stand(i).position, stand(j).position) / kFeetPerMetre;
+      if (!StandClear(apart, stand(i).radiusMetres, stand(j).radiusMetres)) ++pairs;
+    }
+  }
+  return pairs;
+}
+
 namespace {
 
 // Until which moment a free stand may be held, for a stand that nobody holds
 // over midnight, and for one that is not free now.
 constexpr int64_t kOpenEnded = std::numeric_limits<int64_t>::max();
 constexpr int64_t kNotFree = -1;
+
+// The largest aircraft, in metres of half its span, whose neighbours are
+// kept per stand (the largest real one is 40).
+constexpr double kLargestBySquares = 100;
 
 // The largest value of each range of places, so that the lowest place whose
 // value reaches a bound is found by one walk down. Grows as places are added.
@@ -88,10 +126,21 @@ class LowestReaching {
     node_[i] = value;
     for (i /= 2; i > 0; i /= 2) node_[i] = std::max(node_[2 * i], node_[2 * i + 1]);
   }
-  // The lowest place whose value is at least `bound`, or -1.
-  int Find(int64_t bound) const {
-    if (node_[1] < bound) return -1;
-    std::size_t i = 1;
+  // The lowest place from `start` on whose value is at least `bound`, or -1.
+  int Find(int64_t bound, std::size_t start = 0) const {
+    if (start >= width_) return -1;
+    // Up from the leaf at `start` to the first range right of the path that
+    // reaches the bound, then down that range to its lowest such place.
+    std::size_t i = start + width_;
+    if (node_[i] >= bound) return static_cast<int>(start);
+    for (;;) {
+      while (i % 2 == 1) {
+        i /= 2;
+        if (i == 0) return -1;
+      }
+      ++i;  // the right sibling
+      if (node_[i] >= bound) break;
+    }
     while (i < width_) i = node_[2 * i] >= bound ? 2 * i : 2 * i + 1;
     return static_cast<int>(i - width_);
   }
@@ -154,7 +203,13 @@ struct KindFit {
 // visits come in: first those over midnight, then the rest by arrival.
 class StandBook {
  public:
-  explicit StandBook(AirportGround* ground) : ground_(ground) {
+  StandBook(AirportGround* ground, const std::vector<Visit>& visits) : ground_(ground) {
+    for (const Visit& visit : visits) {
+      if (visit.need.radiusMetres > 0)
+        largestAircraft_ = std::max(largestAircraft_, visit.need.radiusMetres);
+      else
+        unknownSize_ = true;
+    }
     for (std::size_t s = 0; s < ground->stands.size(); ++s) Enter(static_cast<int>(s));
   }
 
@@ -167,7 +222,8 @@ class StandBook {
     candidates_.clear();
     for (std::size_t k = 0; k < kinds_.size(); ++k) {
       if (!fits[k].fits) continue;
-      const int stand = overnight || length >= kDaySeconds ? LowestIdle(k) : LowestFree(k, arrival, length);
+      const int stand = overnight || length >= kDaySeconds ? LowestIdle(k, visit, overnight, arrival)
+                                                           : LowestFree(k, visit, arrival, length);
       if (stand >= 0) candidates_.push_back({stand, fits[k].score});
     }
     std::sort(candidates_.begin(), candidates_.end());
@@ -194,6 +250,80 @@ class StandBook {
     kinds_[k].stands.push_back(stand);
     kinds_[k].free.Set(hold.place, kOpenEnded);
     holds_.push_back(hold);
+    held_.emplace_back();
+    FindNeighbours(stand);
+  }
+
+  // Whether an aircraft of `visit` on `stand` would overlap one standing at
+  // the same moment on a neighbouring stand. Visits within the day that left
+  // before `now` are forgotten on the way (the visits come by arrival), unless
+  // `overnight`: over midnight the day's visits are yet to come.
+  bool Blocked(int stand, const Visit& visit, bool overnight, int64_t now) {
+    const Stand& data = ground_->stands[static_cast<std::size_t>(stand)];
+    const double radius = RadiusOn(data, visit.need);
+    const std::vector<Neighbour>& neighbours = neighbours_[static_cast<std::size_t>(stand)];
+    if (!BySquares()) {
+      // No reach known, or one wider than an airport: every aircraft on the
+      // ground is looked at.
+      return std::any_of(onGround_.begin(), onGround_.end(), [&](const OnGround& g) {
+        if (g.stand == stand) return false;
+        const double apart =
+            Distance(data.position, ground_->stands[static_cast<std::size_t>(g.stand)].position);
+        return !StandClear(apart / kFeetPerMetre, radius, g.held.radius) &&
+               VisitsOverlap(visit, *g.held.visit);
+      });
+    }
+    for (const Neighbour& n : neighbours) {
+      std::vector<HeldVisit>& held = held_[static_cast<std::size_t>(n.stand)];
+      if (!overnight) {
+        held.erase(std::remove_if(held.begin(), held.end(),
+                                  [&](const HeldVisit& h) { return !h.kept && h.until < now; }),
+                   held.end());
+      }
+      for (const HeldVisit& h : held) {
+        if (!StandClear(n.metres, radius, h.radius) && VisitsOverlap(visit, *h.visit)) return true;
+      }
+    }
+    return false;
+  }
+
+  // The visit is on the stand: its neighbours see it.
+  void Record(int stand, const Visit& visit, bool overnight, int64_t arrival) {
+    const int64_t length = visit.until - visit.from;
+    // One of no length (or less) is still in the way of those that come at its second.
+    const HeldVisit held{&visit, RadiusOn(ground_->stands[static_cast<std::size_t>(stand)], visit.need),
+                         arrival + std::max<int64_t>(length, 0), overnight || length >= kDaySeconds};
+    if (BySquares())
+      held_[static_cast<std::size_t>(stand)].push_back(held);
+    else
+      onGround_.push_back({stand, held});
+  }
+
+  // Of two aircraft on neighbouring stands at once: the least distance
+  // between them, and the least between their wingtips.
+  void Closest(const std::vector<Visit>& visits, StandResult* result) const {
+    std::vector<std::vector<std::size_t>> onStand(neighbours_.size());
+    for (std::size_t v = 0; v < visits.size(); ++v) {
+      const int stand = result->standOfVisit[v];
+      if (stand >= 0) onStand[static_cast<std::size_t>(stand)].push_back(v);
+    }
+    for (std::size_t s = 0; s < neighbours_.size(); ++s) {
+      const Stand& data = ground_->stands[s];
+      for (const Neighbour& n : neighbours_[s]) {
+        if (static_cast<std::size_t>(n.stand) < s) continue;
+        const Stand& other = ground_->stands[static_cast<std::size_t>(n.stand)];
+        for (std::size_t a : onStand[s]) {
+          for (std::size_t b : onStand[static_cast<std::size_t>(n.stand)]) {
+            if (!VisitsOverlap(visits[a], visits[b])) continue;
+            const double tips = n.metres - RadiusOn(data, visits[a].need) - RadiusOn(other, visits[b].need);
+            if (result->closestApartMetres < 0 || n.metres < result->closestApartMetres)
+              result->closestApartMetres = n.metres;
+            if (!result->leastWingtipsMetres || tips < *result->leastWingtipsMetres)
+              result->leastWingtipsMetres = tips;
+          }
+        }
+      }
+    }
   }
 
   // A visit over midnight takes the stand: the day's other visits see it then.
@@ -238,6 +368,13 @@ class StandBook {
       MakeFree(released_.top().second);
       released_.pop();
     }
+    if (arrival != onGroundAt_ && !onGround_.empty()) {
+      onGround_.erase(
+          std::remove_if(onGround_.begin(), onGround_.end(),
+                         [&](const OnGround& g) { return !g.held.kept && g.held.until < arrival; }),
+          onGround_.end());
+      onGroundAt_ = arrival;
+    }
   }
 
  private:
@@ -258,26 +395,78 @@ class StandBook {
     if (!hold.wholeDay) kind.free.Set(hold.place, hold.overnightFrom);
   }
 
-  int LowestIdle(std::size_t k) {
+  // The lowest stand of the kind nobody holds and no neighbour's aircraft is in the way of.
+  int LowestIdle(std::size_t k, const Visit& visit, bool overnight, int64_t arrival) {
     StandKind& kind = kinds_[k];
     while (kind.firstIdle < kind.stands.size() &&
            !holds_[static_cast<std::size_t>(kind.stands[kind.firstIdle])].idle) {
       ++kind.firstIdle;
     }
-    return kind.firstIdle < kind.stands.size() ? kind.stands[kind.firstIdle] : -1;
+    for (std::size_t place = kind.firstIdle; place < kind.stands.size(); ++place) {
+      const int stand = kind.stands[place];
+      if (holds_[static_cast<std::size_t>(stand)].idle && !Blocked(stand, visit, overnight, arrival))
+        return stand;
+    }
+    return -1;
   }
 
   // Free from `arrival` for `length`: left by everyone before, and not wanted
-  // again overnight before the visit ends (a visit of no length still needs its second).
-  int LowestFree(std::size_t k, int64_t arrival, int64_t length) {
+  // again overnight before the visit ends (a visit of no length still needs
+  // its second), nor in the way of a neighbour's aircraft.
+  int LowestFree(std::size_t k, const Visit& visit, int64_t arrival, int64_t length) {
     const StandKind& kind = kinds_[k];
     const int64_t needUntil = arrival + std::max<int64_t>(length, 1);
-    int place = kind.free.Find(needUntil);
+    auto lowestClear = [&](const LowestReaching& places) {
+      int place = places.Find(needUntil);
+      while (place >= 0 && Blocked(kind.stands[static_cast<std::size_t>(place)], visit, false, arrival))
+        place = places.Find(needUntil, static_cast<std::size_t>(place) + 1);
+      return place;
+    };
+    int place = lowestClear(kind.free);
     if (length <= 0) {
-      const int touched = kind.freeToTouch.Find(needUntil);
+      const int touched = lowestClear(kind.freeToTouch);
       if (touched >= 0 && (place < 0 || touched < place)) place = touched;
     }
     return place < 0 ? -1 : kind.stands[static_cast<std::size_t>(place)];
+  }
+
+  // The stands an aircraft on `stand` could reach over from one of the day's
+  // (with the largest aircraft of the day on both), both ways: the stands
+  // near it are looked up by squares of that reach.
+  void FindNeighbours(int stand) {
+    neighbours_.emplace_back();
+    if (!BySquares()) return;
+    const Stand& data = ground_->stands[static_cast<std::size_t>(stand)];
+    const std::pair<int64_t, int64_t> square = SquareOf(data.position);
+    for (int64_t dx = -1; dx <= 1; ++dx) {
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        auto near = squares_.find({square.first + dx, square.second + dy});
+        if (near == squares_.end()) continue;
+        for (int other : near->second) {
+          const Stand& o = ground_->stands[static_cast<std::size_t>(other)];
+          const double apart = Distance(data.position, o.position) / kFeetPerMetre;
+          if (StandClear(apart, largestAircraft_, largestAircraft_)) continue;
+          neighbours_[static_cast<std::size_t>(stand)].push_back({other, apart});
+          neighbours_[static_cast<std::size_t>(other)].push_back({stand, apart});
+        }
+      }
+    }
+    squares_[square].push_back(stand);
+  }
+
+  // Squares as wide as two of the day's largest aircraft, so that a stand's
+  // neighbours lie in its own square or the eight around it. Not where some
+  // aircraft's size is unknown (it counts as its stand's, any size), nor for
+  // aircraft of a size no aircraft has (then each would have most of the
+  // airport's stands as neighbours): the same stands either way, only the
+  // cost differs.
+  double SquareSide() const { return 2 * largestAircraft_ * kFeetPerMetre; }
+  bool BySquares() const {
+    return !unknownSize_ && largestAircraft_ > 0 && largestAircraft_ <= kLargestBySquares;
+  }
+  std::pair<int64_t, int64_t> SquareOf(LocalPoint p) const {
+    return {static_cast<int64_t>(std::floor(p.x / SquareSide())),
+            static_cast<int64_t>(std::floor(p.y / SquareSide()))};
   }
 
   const std::vector<KindFit>& FitsOf(const StandNeed& need) {
@@ -291,7 +480,32 @@ class StandBook {
     return fits;
   }
 
+  // A stand near enough to another that two aircraft on them may overlap.
+  struct Neighbour {
+    int stand = 0;
+    double metres = 0;  // apart
+  };
+  // A visit on a stand, as its neighbours see it.
+  struct HeldVisit {
+    const Visit* visit = nullptr;
+    double radius = 0;  // metres, of its aircraft on that stand
+    int64_t until = 0;  // on the day's clock from its arrival
+    bool kept = false;  // over midnight or all day: in the way of visits to come all day
+  };
+
+  struct OnGround {
+    int stand = 0;
+    HeldVisit held;
+  };
+
   AirportGround* ground_;
+  std::vector<OnGround> onGround_;  // the visits held, as far as those to come can meet them
+  int64_t onGroundAt_ = -1;
+  double largestAircraft_ = 0;                      // metres, of the day's visits
+  bool unknownSize_ = false;                        // some visit gives no size
+  std::vector<std::vector<Neighbour>> neighbours_;  // by stand
+  std::vector<std::vector<HeldVisit>> held_;        // by stand
+  std::map<std::pair<int64_t, int64_t>, std::vector<int>> squares_;
   std::vector<StandKind> kinds_;
   std::map<KindKey, std::size_t> kindOf_;
   std::vector<StandHold> holds_;            // by stand
@@ -318,24 +532,32 @@ StandResult AssignStands(AirportGround* ground, const std::vector<Visit>& visits
     if (wa != wb) return wa;
     return Mod(visits[a].from) < Mod(visits[b].from);
   });
-  StandBook book(ground);
+  result.overlappingPairs = OverlappingStandPairs(*ground);
+  StandBook book(ground, visits);
   for (std::size_t v : order) {
     const Visit& visit = visits[v];
     const bool overnight = acrossMidnight(visit);
     const int64_t arrival = Mod(visit.from), length = visit.until - visit.from;
     if (!overnight) book.MoveTo(arrival);
     int best = book.Best(visit, overnight, arrival);
-    if (best < 0) {
-      best = ground->AddGeneratedStand(visit.need.radiusMetres);
-      book.Enter(best);
+    // Remote stands in the way of a large aircraft on the one beside are
+    // passed over for the next; data giving an aircraft hundreds of metres
+    // wide would pass over ever more, so the last of a few is taken anyway.
+    constexpr int kRemoteTries = 16;
+    for (int tries = 1; best < 0; ++tries) {
+      const int remote = ground->AddGeneratedStand(visit.need.radiusMetres);
+      book.Enter(remote);
       ++result.generated;
+      if (tries == kRemoteTries || !book.Blocked(remote, visit, overnight, arrival)) best = remote;
     }
     if (overnight)
       book.HoldOvernight(best, arrival, length);
     else
       book.Hold(best, arrival, length);
+    book.Record(best, visit, overnight, arrival);
     result.standOfVisit[v] = best;
   }
+  book.Closest(visits, &result);
   // The most visits on the ground at once: sweep the day's starts and ends.
   std::vector<std::pair<int64_t, int>> events;
   for (const Visit& visit : visits) {
