@@ -12,6 +12,7 @@
 
 #include "data/schedule_time.h"
 #include "host/host_services.h"
+#include "import/fg_data_options.h"
 #include "import/import_fixtures.h"
 #include "motion/taxi_walk.h"
 #include "plugin/traffic_manager.h"
@@ -114,11 +115,7 @@ class HiddenLegsFlight : public ::testing::Test {
   static void SetUpTestSuite() {
     const std::string data = ScratchDir("hidden_legs_flight_fg");
     import_fixtures::WriteFgData(data, ChainTraffic());
-    ImportOptions options;
-    options.traffic = {data + "/AI/Traffic"};
-    options.aptDat = data + "/Airports/apt.dat";
-    options.groundNets = data + "/AI/Airports";
-    const ImportResult imported = ImportWorld(options);
+    const ImportResult imported = ImportWorld(import_fixtures::FgDataOptions(data));
     ASSERT_TRUE(imported.usable);
     schedule_ = new schedule::Schedule(imported.schedule);
     root_ = new std::string(ScratchDir("hidden_legs_flight_root"));

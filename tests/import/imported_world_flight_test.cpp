@@ -11,6 +11,7 @@
 
 #include "bgl_writer/bgl_writer.h"
 #include "host/host_services.h"
+#include "import/fg_data_options.h"
 #include "import/import_fixtures.h"
 #include "plugin/traffic_manager.h"
 #include "sim/host/sim_host.h"
@@ -41,11 +42,7 @@ class ImportedWorldFlight : public ::testing::Test {
   void SetUp() override {
     const std::string data = ScratchDir("imported_flight_fg");
     import_fixtures::WriteFgData(data);
-    ImportOptions options;
-    options.traffic = {data + "/AI/Traffic"};
-    options.aptDat = data + "/Airports/apt.dat";
-    options.groundNets = data + "/AI/Airports";
-    const ImportResult imported = ImportWorld(options);
+    const ImportResult imported = ImportWorld(import_fixtures::FgDataOptions(data));
     ASSERT_TRUE(imported.usable);
     schedule_ = imported.schedule;
     const std::string root = ScratchDir("imported_flight_root");

@@ -28,36 +28,6 @@ constexpr int64_t kQuarter = 900;
 
 int64_t ModDay(int64_t t) { return ((t % kDaySeconds) + kDaySeconds) % kDaySeconds; }
 
-bool ListHas(const std::string& list, const std::string& word) {
-  if (word.empty()) return false;
-  std::size_t i = 0;
-  while (i < list.size()) {
-    std::size_t j = list.find_first_of(",| ", i);
-    if (j == std::string::npos) j = list.size();
-    const std::string item = list.substr(i, j - i);
-    if (item.size() == word.size() && std::equal(item.begin(), item.end(), word.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        })) {
-      return true;
-    }
-    i = j + 1;
-  }
-  return false;
-}
-
-double PlainScore(const Stand& stand, const StandNeed& need) {
-  double score = 0;
-  if (!stand.airlines.empty()) score += ListHas(stand.airlines, need.airline) ? -1000 : 200;
-  const bool cargoStand = stand.type == "cargo";
-  if (need.flightType == "cargo")
-    score += cargoStand ? -100 : 50;
-  else if (cargoStand)
-    score += 150;
-  if (stand.radiusMetres > 0 && need.radiusMetres > 0) score += stand.radiusMetres - need.radiusMetres;
-  if (stand.generated) score += 5000;
-  return score;
-}
-
 StandResult PlainAssign(AirportGround* ground, const std::vector<Visit>& visits) {
   StandResult result;
   result.standOfVisit.assign(visits.size(), -1);
@@ -88,7 +58,7 @@ StandResult PlainAssign(AirportGround* ground, const std::vector<Visit>& visits)
       const Stand& stand = ground->stands[s];
       if (!StandFits(stand, visit.need)) continue;
       if (taken(s, visit)) continue;
-      const double score = PlainScore(stand, visit.need);
+      const double score = StandScore(stand, visit.need);
       if (best < 0 || score < bestScore) {
         best = static_cast<int>(s);
         bestScore = score;

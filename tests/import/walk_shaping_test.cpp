@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "import/fg_data_options.h"
 #include "import/import_fixtures.h"
 #include "test_support/scratch_dir.h"
 #include "tools/import/import_world.h"
@@ -151,11 +152,7 @@ TEST(WalkShaping, TakeOffRollsStartOnTheCentreLineAndLiftOffWithinTheRoll) {
 TEST(WalkShaping, EveryPathOfAnImportedWorldFitsTheWalk) {
   const std::string data = ScratchDir("walk_shaping_fg");
   import_fixtures::WriteFgData(data);
-  ImportOptions options;
-  options.traffic = {data + "/AI/Traffic"};
-  options.aptDat = data + "/Airports/apt.dat";
-  options.groundNets = data + "/AI/Airports";
-  const ImportResult imported = ImportWorld(options);
+  const ImportResult imported = ImportWorld(import_fixtures::FgDataOptions(data));
   ASSERT_TRUE(imported.usable);
   ASSERT_FALSE(imported.schedule.paths.empty());
   walk::WalkHost host;

@@ -37,7 +37,15 @@ bool HasWord(const std::string& list, const std::string& word) {
   return false;
 }
 
-double Score(const Stand& stand, const StandNeed& need) {
+}  // namespace
+
+bool VisitsOverlap(const Visit& a, const Visit& b) {
+  const int64_t lengthA = a.until - a.from, lengthB = b.until - b.from;
+  if (lengthA >= kDaySeconds || lengthB >= kDaySeconds) return true;
+  return Mod(b.from - a.from) < lengthA || Mod(a.from - b.from) < lengthB;
+}
+
+double StandScore(const Stand& stand, const StandNeed& need) {
   double score = 0;
   if (!stand.airlines.empty()) score += HasWord(stand.airlines, need.airline) ? -1000 : 200;
   const bool cargoStand = stand.type == "cargo";
@@ -48,14 +56,6 @@ double Score(const Stand& stand, const StandNeed& need) {
   if (stand.radiusMetres > 0 && need.radiusMetres > 0) score += stand.radiusMetres - need.radiusMetres;
   if (stand.generated) score += 5000;
   return score;
-}
-
-}  // namespace
-
-bool VisitsOverlap(const Visit& a, const Visit& b) {
-  const int64_t lengthA = a.until - a.from, lengthB = b.until - b.from;
-  if (lengthA >= kDaySeconds || lengthB >= kDaySeconds) return true;
-  return Mod(b.from - a.from) < lengthA || Mod(a.from - b.from) < lengthB;
 }
 
 bool StandFits(const Stand& stand, const StandNeed& need) {
@@ -475,7 +475,7 @@ class StandBook {
     std::vector<KindFit>& fits = fits_[found->second];
     while (fits.size() < kinds_.size()) {
       const Stand& stand = ground_->stands[static_cast<std::size_t>(kinds_[fits.size()].stands[0])];
-      fits.push_back({StandFits(stand, need), Score(stand, need)});
+      fits.push_back({StandFits(stand, need), StandScore(stand, need)});
     }
     return fits;
   }

@@ -52,6 +52,11 @@ struct StandResult {
 
 bool StandFits(const Stand& stand, const StandNeed& need);
 
+// How little a fitting stand is wanted for a visit (lower first): the
+// airline's own stands, then cargo stands for cargo flights, then the
+// smallest that fits, generated stands last.
+double StandScore(const Stand& stand, const StandNeed& need);
+
 // How wide an aircraft counts on a stand: half its wingspan, or where the
 // data gives none the largest aircraft the stand takes. Its own size, not
 // the stand's: a stand's radius says what fits on it, and ground networks
