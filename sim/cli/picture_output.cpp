@@ -12,7 +12,8 @@ bool PictureOutput::Prepare(const PictureRequest& request, const std::string& ro
   data_ = ReadPictureData(root);
   options_.closeUpIcao = request.closeUpIcao;
   if (!request.closeUpIcao.empty() && FindMapAirport(data_.airports, request.closeUpIcao) == nullptr) {
-    *error = "--close-up: airport " + request.closeUpIcao + " is not in " + root + "/database/traffic.bgl";
+    *error = "--close-up: " + AirportNotInText(request.closeUpIcao, AirportCodes(data_.airports),
+                                               root + "/database/traffic.bgl");
     return false;
   }
   if (const auto hub = FindHub(root)) options_.hubIcao = hub->icao;

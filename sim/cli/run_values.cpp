@@ -16,6 +16,7 @@
 #include "data/traffic_lists.h"
 #include "data/traffic_sections.h"
 #include "diag/clock_text.h"
+#include "tools/cli_help/nearest_names.h"
 
 using namespace wt;
 
@@ -113,6 +114,11 @@ std::optional<Degrees> ParsePositionText(const std::string& text) {
   return Degrees{*latitude, *longitude};
 }
 
+std::string AirportNotInText(const std::string& icao, const std::vector<std::string>& codes,
+                             const std::string& path) {
+  return "airport " + icao + " is not in " + path + cli_help::NearestHint(icao, codes);
+}
+
 std::optional<AirportPlace> FindAirportPlace(const std::string& root, const std::string& icao,
                                              std::string* error) {
   TrafficLists lists;
@@ -123,10 +129,13 @@ std::optional<AirportPlace> FindAirportPlace(const std::string& root, const std:
     return std::nullopt;
   }
   const std::string wanted = Upper(icao);
+  std::vector<std::string> codes;
+  codes.reserve(lists.airports.size());
   for (const AirportRecord& airport : lists.airports) {
     if (Upper(IcaoOf(airport)) == wanted) return PlaceOf(airport);
+    codes.push_back(IcaoOf(airport));
   }
-  *error = "airport " + icao + " is not in " + path;
+  *error = AirportNotInText(icao, codes, path);
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -29,6 +30,11 @@ struct AirportPlace {
   double longitudeDeg = 0.0;  // east positive
   double elevationFt = 0.0;
 };
+
+// "airport ICAO is not in PATH (nearest: A, B)", the data set's codes nearest
+// to the one asked for named where there are any.
+std::string AirportNotInText(const std::string& icao, const std::vector<std::string>& codes,
+                             const std::string& path);
 
 // The airport with this code (letter case ignored, first in file order).
 // Returns nothing with *error set when the file or the airport is missing.

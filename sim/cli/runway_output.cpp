@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "sim/cli/run_values.h"
 #include "sim/picture/picture_data.h"
 #include "sim/runway/runway_lines.h"
 #include "sim/runway/runway_log_text.h"
@@ -17,9 +18,8 @@ bool RunwayOutput::Prepare(const RunwayLogRequest& request, const std::string& r
   PictureData data = ReadPictureData(root);
   for (const std::string& icao : request.airports) {
     if (FindMapAirport(data.airports, icao) == nullptr) {
-      *error = "--runway-log-airports: airport ";
-      *error += icao;
-      *error += " is not in " + root + "/database/traffic.bgl";
+      *error = "--runway-log-airports: " +
+               AirportNotInText(icao, AirportCodes(data.airports), root + "/database/traffic.bgl");
       return false;
     }
   }

@@ -93,6 +93,13 @@ const MapAirport* FindMapAirport(const std::vector<MapAirport>& airports, const 
   return nullptr;
 }
 
+std::vector<std::string> AirportCodes(const std::vector<MapAirport>& airports) {
+  std::vector<std::string> codes;
+  codes.reserve(airports.size());
+  for (const MapAirport& airport : airports) codes.push_back(airport.icao);
+  return codes;
+}
+
 void ArrangePictures(const RunRecord& run, const PictureOptions& options, PictureData* data) {
   if (!run.user.empty()) {
     data->userLatitudeDeg = run.user.front().latitudeDeg;

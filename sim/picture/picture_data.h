@@ -58,6 +58,8 @@ PictureData ReadPictureData(const std::string& rootDir);
 
 // The airport with this code, letter case ignored; null when there is none.
 const MapAirport* FindMapAirport(const std::vector<MapAirport>& airports, const std::string& icao);
+// The airports' codes, in their order.
+std::vector<std::string> AirportCodes(const std::vector<MapAirport>& airports);
 
 // The user's cells and the close-up: the airport asked for, else the airport nearest to the user
 // inside the user's 3 x 3 cells, else the hub, else the user's own place; and the apron view
