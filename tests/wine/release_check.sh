@@ -156,40 +156,49 @@ $(head -20 "out/$n.$stream.diff")"
     )
     normalize() { tr -d '\r' < "$1" | sed -e 's#\\#/#g' -e 's#Z:/#/#g' -e 's#^\[ *[0-9.]* s\] ##'; }
     n=0
-    for data in "$work/plain" "$installed"; do
-      for option in "${options[@]}"; do
-        n=$((n + 1))
-        read -ra args <<< "$option"
-        mkdir -p "native/$n" "wine/$n"
-        set +e
-        (cd "native/$n" && "$native" import --fgdata "$data" "${args[@]}" -o root --schedule world.txt \
-          --report report.txt --write-model-map models.txt > out 2> err)
-        native_status=$?
-        (cd "wine/$n" && wine "$bin/wendrel-bgl.exe" import --fgdata "$(winpath "$data")" "${args[@]}" -o root \
-          --schedule world.txt --report report.txt --write-model-map models.txt > out 2> err)
-        wine_status=$?
-        set -e
-        what="import --fgdata '$data' $option"
-        [ "$native_status" = "$wine_status" ] || fail "$what: exit $wine_status under Wine, $native_status natively:
+    # Imports DATA with OPTION natively and under Wine into native/N and wine/N
+    # and fails unless both give the same exit, text and data files.
+    same_import() {
+      local data=$1 option=$2 args file native_status wine_status what
+      n=$((n + 1))
+      read -ra args <<< "$option"
+      mkdir -p "native/$n" "wine/$n"
+      set +e
+      (cd "native/$n" && "$native" import --fgdata "$data" "${args[@]}" -o root --schedule world.txt \
+        --report report.txt --write-model-map models.txt > out 2> err)
+      native_status=$?
+      (cd "wine/$n" && wine "$bin/wendrel-bgl.exe" import --fgdata "$(winpath "$data")" "${args[@]}" -o root \
+        --schedule world.txt --report report.txt --write-model-map models.txt > out 2> err)
+      wine_status=$?
+      set -e
+      what="import --fgdata '$data' $option"
+      [ "$native_status" = "$wine_status" ] || fail "$what: exit $wine_status under Wine, $native_status natively:
 $(head -5 "wine/$n/err")"
-        [ "$native_status" = 0 ] || fail "$what failed: $(head -5 "native/$n/err")"
-        for file in out err world.txt report.txt models.txt; do
-          crlf_only "wine/$n/$file"
-          diff -u <(sed -e 's#^\[ *[0-9.]* s\] ##' "native/$n/$file") <(normalize "wine/$n/$file") > "$n.$file.diff" ||
-            fail "$what: $file differs beyond line ends and separators:
+      [ "$native_status" = 0 ] || fail "$what failed: $(head -5 "native/$n/err")"
+      for file in out err world.txt report.txt models.txt; do
+        crlf_only "wine/$n/$file"
+        diff -u <(sed -e 's#^\[ *[0-9.]* s\] ##' "native/$n/$file") <(normalize "wine/$n/$file") > "$n.$file.diff" ||
+          fail "$what: $file differs beyond line ends and separators:
 $(head -20 "$n.$file.diff")"
-        done
-        if [[ "$option" == *--dry-run* ]]; then
-          [ ! -e "wine/$n/root" ] || fail "$what: a dry run wrote data files"
-        else
-          for file in traffic.bgl taxipark.bgl; do
-            cmp "native/$n/root/database/$file" "wine/$n/root/database/$file" ||
-              fail "$what: $file differs from the native import's"
-          done
-        fi
-        echo "same bytes and text as natively: $what ($(grep -m1 '^imported:' "native/$n/out" | cut -c1-40))"
       done
+      if [[ "$option" == *--dry-run* ]]; then
+        [ ! -e "wine/$n/root" ] || fail "$what: a dry run wrote data files"
+      else
+        for file in traffic.bgl taxipark.bgl; do
+          cmp "native/$n/root/database/$file" "wine/$n/root/database/$file" ||
+            fail "$what: $file differs from the native import's"
+        done
+      fi
+      echo "same bytes and text as natively: $what ($(grep -m1 '^imported:' "native/$n/out" | cut -c1-40))"
+    }
+    for data in "$work/plain" "$installed"; do
+      for option in "${options[@]}"; do same_import "$data" "$option"; done
     done
+    # A hub of four runways and 60 aircraft at once: hundreds of taxi headings
+    # at angles that are not round, where the C libraries' trigonometry of the
+    # two platforms differs in the last place.
+    "$make_fixtures" --runway-hub 60 "$work/runway hub" >/dev/null
+    same_import "$work/runway hub" ""
     grep -q '; 1 airports with a FlightGear ground network' "wine/8/report.txt" ||
       fail "the ground network laid out as E/A/A/EAAA.groundnet.xml was not read"
 

@@ -10,6 +10,7 @@
 #include "data/coordinates.h"
 #include "data/schedule_time.h"
 #include "motion/route_geometry.h"
+#include "tools/bgl/portable_math.h"
 #include "tools/import/aircraft_types.h"
 #include "tools/import/airport_checks.h"
 #include "tools/import/airport_ground.h"
@@ -56,9 +57,12 @@ double PluginDistanceNm(const AirportGround& a, const AirportGround& b) {
 
 double GreatCircleNm(double lat1, double lon1, double lat2, double lon2) {
   const double d = kPi / 180;
-  double h = std::sin(lat1 * d) * std::sin(lat2 * d) +
-             std::cos(lat1 * d) * std::cos(lat2 * d) * std::cos((lon1 - lon2) * d);
-  return std::acos(std::clamp(h, -1.0, 1.0)) * 180 / kPi * 60;
+  const double h =
+      std::clamp(portable::Sin(lat1 * d) * portable::Sin(lat2 * d) +
+                     portable::Cos(lat1 * d) * portable::Cos(lat2 * d) * portable::Cos((lon1 - lon2) * d),
+                 -1.0, 1.0);
+  // The arc cosine of h, from the portable arc tangent.
+  return portable::Atan2(std::sqrt(1.0 - h * h), h) * 180 / kPi * 60;
 }
 
 bool HasRunway(const AptAirport& airport) {

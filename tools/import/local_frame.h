@@ -2,9 +2,12 @@
 
 // A flat frame in feet around an airport, on the plug-in's sphere (6077 feet
 // to the arc minute): x east, y north. Taxi geometry is laid out here and
-// turned back into degrees for the schedule.
+// turned back into degrees for the schedule. Its trigonometry is the
+// portable one, so that an import gives the same bytes on Linux and Windows.
 
 #include <cmath>
+
+#include "tools/bgl/portable_math.h"
 
 namespace fgimport {
 
@@ -21,22 +24,24 @@ inline LocalPoint operator+(LocalPoint a, LocalPoint b) { return {a.x + b.x, a.y
 inline LocalPoint operator-(LocalPoint a, LocalPoint b) { return {a.x - b.x, a.y - b.y}; }
 inline LocalPoint operator*(LocalPoint a, double k) { return {a.x * k, a.y * k}; }
 inline double Dot(LocalPoint a, LocalPoint b) { return a.x * b.x + a.y * b.y; }
-inline double Length(LocalPoint a) { return std::hypot(a.x, a.y); }
+inline double Length(LocalPoint a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 inline double Distance(LocalPoint a, LocalPoint b) { return Length(a - b); }
 
 // Unit vector of a heading in radians, clockwise from north.
-inline LocalPoint HeadingVector(double headingRad) { return {std::sin(headingRad), std::cos(headingRad)}; }
+inline LocalPoint HeadingVector(double headingRad) {
+  return {portable::Sin(headingRad), portable::Cos(headingRad)};
+}
 
 // Heading of a vector in radians, 0 to 2 pi.
 inline double HeadingOf(LocalPoint v) {
-  double h = std::atan2(v.x, v.y);
+  double h = portable::Atan2(v.x, v.y);
   return h < 0 ? h + 2 * kPi : h;
 }
 
 class LocalFrame {
  public:
   LocalFrame(double latitudeDeg, double longitudeDeg)
-      : lat0_(latitudeDeg), lon0_(longitudeDeg), cosLat_(std::cos(latitudeDeg * kPi / 180.0)) {}
+      : lat0_(latitudeDeg), lon0_(longitudeDeg), cosLat_(portable::Cos(latitudeDeg * kPi / 180.0)) {}
 
   LocalPoint ToLocal(double latitudeDeg, double longitudeDeg) const {
     double dLon = longitudeDeg - lon0_;
