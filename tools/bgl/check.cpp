@@ -62,6 +62,39 @@ nlohmann::ordered_json FindingJson(const Finding& f) {
       {"code", f.code}, {"file", f.file}, {"record", f.record}, {"problem", f.problem}, {"effect", f.effect}};
 }
 
+// A finding's JSON object, filled again for every finding: its members stay
+// and only their texts change, so that a data set of a million findings does
+// not build a million objects.
+class FindingJsonText {
+ public:
+  FindingJsonText()
+      : object_(FindingJson(Finding{})),
+        code_(Text("code")),
+        file_(Text("file")),
+        record_(Text("record")),
+        problem_(Text("problem")),
+        effect_(Text("effect")) {}
+
+  nlohmann::ordered_json& Of(Finding&& f) {
+    code_ = std::move(f.code);
+    file_ = std::move(f.file);
+    record_ = std::move(f.record);
+    problem_ = std::move(f.problem);
+    effect_ = std::move(f.effect);
+    return object_;
+  }
+
+ private:
+  std::string& Text(const char* key) { return object_[key].get_ref<std::string&>(); }
+
+  nlohmann::ordered_json object_;
+  std::string& code_;
+  std::string& file_;
+  std::string& record_;
+  std::string& problem_;
+  std::string& effect_;
+};
+
 nlohmann::ordered_json AirportJson(const walk::AirportFigures& a) {
   using walk::Metres;
   nlohmann::ordered_json airport;
@@ -108,10 +141,11 @@ int RunCheck(const CheckRequest& request) {
     const std::string text = Dumped(head, 2);
     std::cout << text.substr(0, text.size() - 2) << ",\n  \"findings\": [";
   }
+  FindingJsonText findingJson;
   const FindingSink sink = [&](Finding&& finding) {
     ++byCode[finding.code];
     if (request.json) {
-      std::cout << (count == 0 ? "\n    " : ",\n    ") << Dumped(FindingJson(finding), -1);
+      std::cout << (count == 0 ? "\n    " : ",\n    ") << Dumped(findingJson.Of(std::move(finding)), -1);
     } else {
       std::cout << FindingLine(finding) << "\n";
     }

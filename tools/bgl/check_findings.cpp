@@ -27,6 +27,7 @@
 #include "motion/taxi_path_match.h"
 #include "motion/traffic_slot.h"
 #include "tools/bgl/dump_render.h"
+#include "tools/bgl/entries_by_plan.h"
 #include "tools/bgl/leg_timing.h"
 #include "tools/bgl/overlap_pairs.h"
 #include "tools/bgl/terminal.h"
@@ -511,61 +512,33 @@ class Checker {
     std::set<std::pair<uint16_t, uint16_t>> seen;
     for (const CellSchedule& schedule : data_.cellSchedules) {
       if (!seen.emplace(schedule.cellColumn, schedule.cellRow).second) continue;
+      cellStarts_.push_back(cellStarts_.empty() ? 0 : cellStarts_.back() + cells_.back()->entryCount);
       cells_.push_back(&schedule);
       cellOf_.push_back(SpanCell{schedule.cellColumn, schedule.cellRow});
     }
   }
 
-  // Calls visit(ref) for every entry of the first schedules, in file order.
-  template <typename Visit>
-  void ForEachEntry(Visit&& visit) const {
-    uint32_t position = 0;
-    for (std::size_t cell = 0; cell < cells_.size(); ++cell) {
-      const std::span<const CellEntry> entries = cells_[cell]->Entries();
-      for (std::size_t index = 0; index < entries.size(); ++index) {
-        visit(
-            EntryRef{entries[index], position++, static_cast<uint32_t>(cell), static_cast<uint32_t>(index)});
-      }
-    }
+  EntryRef RefOf(const PlacedEntry& placed) const {
+    return EntryRef{placed.entry, placed.position, placed.schedule,
+                    placed.position - cellStarts_[placed.schedule]};
   }
 
-  // The entries grouped by the flight plan record their id finds (a
-  // counting sort by record number; entries of ids no record has come last),
-  // in file order within a group. runs gets where each group starts, one
-  // group per record and one for the ids no record has, then the end.
-  std::vector<EntryRef> EntriesByPlan(std::vector<std::size_t>& runs) const {
-    const std::size_t plans = data_.flightPlans.size();
-    std::vector<uint32_t> group;
-    std::size_t entries = 0;
-    for (const CellSchedule* cell : cells_) entries += cell->Entries().size();
-    group.reserve(entries);
-    runs.assign(plans + 2, 0);
-    ForEachEntry([&](const EntryRef& ref) {
-      const FlightPlan* plan = PlanHead(ref.entry.planId);
-      const std::size_t record =
-          plan != nullptr ? static_cast<std::size_t>(plan - data_.flightPlans.data()) : plans;
-      group.push_back(static_cast<uint32_t>(record));
-      ++runs[group.back() + 1];
-    });
-    for (std::size_t g = 1; g < runs.size(); ++g) runs[g] += runs[g - 1];
-    std::vector<EntryRef> refs(group.size());
-    std::vector<std::size_t> next(runs.begin(), runs.end() - 1);
-    ForEachEntry([&](const EntryRef& ref) { refs[next[group[ref.position]]++] = ref; });
-    return refs;
-  }
-
+  // The entries in groups of one plan id (entries_by_plan.h), each group
+  // checked against the plan its id finds.
   void CheckEntriesByPlan() {
     CollectCells();
-    std::vector<std::size_t> runs;
-    const std::vector<EntryRef> refs = EntriesByPlan(runs);
-    const std::size_t plans = data_.flightPlans.size();
-    scheduled_.assign(plans, false);
+    const std::vector<PlacedEntry> placed = EntriesByPlanId(cells_);
+    scheduled_.assign(data_.flightPlans.size(), false);
+    std::vector<EntryRef> group;
     std::vector<HeldSpan> spans;
-    for (std::size_t g = 0; g <= plans; ++g) {
-      if (runs[g] == runs[g + 1]) continue;
-      const std::span<const EntryRef> group(refs.data() + runs[g], runs[g + 1] - runs[g]);
-      CheckPlanEntries(g < plans ? &data_.flightPlans[g] : nullptr, group, spans);
-      progress_.Show("cell entries", runs[g + 1], refs.size());
+    for (std::size_t begin = 0, end = 0; begin < placed.size(); begin = end) {
+      const uint32_t planId = placed[begin].entry.planId;
+      group.clear();
+      for (end = begin; end < placed.size() && placed[end].entry.planId == planId; ++end) {
+        group.push_back(RefOf(placed[end]));
+      }
+      CheckPlanEntries(PlanHead(planId), group, spans);
+      progress_.Show("cell entries", end, placed.size());
     }
     std::sort(entryNotes_.begin(), entryNotes_.end(),
               [](const EntryNote& a, const EntryNote& b) { return a.ref.position < b.ref.position; });
@@ -748,6 +721,7 @@ class Checker {
   std::unordered_map<std::string, const TaxiPath*> firstPathIgnoringCase_;
   std::unordered_map<std::string, const AirportRecord*> airportIgnoringCase_;
   std::vector<const CellSchedule*> cells_;  // the first schedule of each cell, in file order
+  std::vector<uint32_t> cellStarts_;        // the position of each of cells_' first entry
   std::vector<SpanCell> cellOf_;            // where each of cells_ lies
   std::vector<EntryNote> entryNotes_;       // by position
   std::vector<OverlapNote> overlapNotes_;   // by the position of each plan's first entry
