@@ -31,7 +31,7 @@ std::string TextOrEmpty(const char* text) { return text != nullptr ? std::string
 }  // namespace
 
 struct SimHost::Impl {
-  static Impl* current;
+  static thread_local Impl* current;
 
   using Lookup = ObjectRegistry::Lookup;
 
@@ -520,7 +520,7 @@ struct SimHost::Impl {
   }
 };
 
-SimHost::Impl* SimHost::Impl::current = nullptr;
+thread_local SimHost::Impl* SimHost::Impl::current = nullptr;
 
 SimHost::SimHost(SimConfig config) : impl_(std::make_unique<Impl>(this, std::move(config))) {
   if (!impl_->config.tracePath.empty() && !impl_->trace.Open(impl_->config.tracePath)) {

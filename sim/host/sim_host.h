@@ -7,8 +7,9 @@
 // trace file (without one, no line is made at all).
 //
 // The table entries are plain functions without context, so one SimHost is
-// the process's current host at a time (the last constructed; see Current()).
-// Entries called while no host is current do nothing.
+// a thread's current host at a time (the last constructed on that thread;
+// see Current()): hosts on threads of their own do not meet. Entries called
+// while no host is current do nothing.
 
 #include <cstdint>
 #include <cstdio>

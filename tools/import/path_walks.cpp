@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "tools/bgl/workers.h"
 #include "tools/walk/data_set_walk.h"
 #include "tools/walk/model_path.h"
 
@@ -22,18 +23,32 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Every path's walk, on as many threads as the process may use, each with a
+// walk host of its own; the walks come back in the paths' order.
+std::vector<walk::PathWalk> WalkEveryPath(const std::vector<schedule::Path>& paths) {
+  std::vector<walk::PathWalk> walks(paths.size());
+  const unsigned workers = schedule::WorkerCount(0, paths.size());
+  schedule::RunWorkers(workers, [&](unsigned worker) {
+    const schedule::WorkRange range = schedule::RangeOfWorker(paths.size(), workers, worker);
+    if (range.first == range.last) return;
+    walk::WalkHost host;
+    for (std::size_t i = range.first; i < range.last; ++i) walks[i] = walk::WalkModelPath(host, paths[i]);
+  });
+  return walks;
+}
+
 }  // namespace
 
 std::vector<AirportWalk> WalkImportedPaths(const schedule::Schedule& schedule,
                                            const std::vector<std::string>& stands, IssueLog* issues) {
   std::map<std::string, AirportWalk> byAirport;
   std::map<std::string, std::vector<double>> standMisses;
-  walk::WalkHost host;
+  const std::vector<walk::PathWalk> walks = WalkEveryPath(schedule.paths);
   for (std::size_t i = 0; i < schedule.paths.size(); ++i) {
     const schedule::Path& path = schedule.paths[i];
     AirportWalk& a = byAirport[path.icao];
     a.icao = path.icao;
-    const walk::PathWalk w = walk::WalkModelPath(host, path);
+    const walk::PathWalk& w = walks[i];
     const double jump = walk::Metres(walk::WorstJumpFt(w));
     a.worstJumpMetres = std::max(a.worstJumpMetres, jump);
     a.jumpsOver30m += jump > 30 ? 1 : 0;

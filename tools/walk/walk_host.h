@@ -2,8 +2,9 @@
 
 // The simulated host the walks run over: its clock, its frames and the
 // objects of one walk. The host's entries reach the latest simulated host
-// made in the process, so a walk host is used alone: no other SimHost lives
-// while it walks, and it is used from one thread.
+// made on the calling thread, so a walk host is used alone on its thread: no
+// other SimHost lives there while it walks. Threads of their own may each
+// walk with a host of their own.
 
 #include <cstdint>
 #include <memory>
