@@ -112,51 +112,84 @@ std::vector<int> AirportGround::RunwayVertices(const RunwayUse& use) const {
   return vertices;
 }
 
-int AirportGround::AddGeneratedStand(double radiusMetres) {
+int AirportGround::AddGeneratedStand(double radiusMetres) { return GeneratedStands(this).Add(radiusMetres); }
+
+namespace {
+
+// Generated stands keep this far from every stand.
+constexpr double kGeneratedApartFeet = 200;
+
+}  // namespace
+
+GeneratedStands::GeneratedStands(AirportGround* ground) : ground_(ground) {
+  for (std::size_t s = 0; s < ground->stands.size(); ++s)
+    stands_.Add(static_cast<int>(s), ground->stands[s].position);
+}
+
+bool GeneratedStands::Clear(LocalPoint p) const {
+  for (const RunwayUse& r : ground_->allRunways) {
+    const double along = r.AlongOf(p);
+    if (along > -1000 && along < r.lengthFeet + 1000 && std::fabs(r.RightOf(p)) < r.widthFeet / 2 + 500) {
+      return false;
+    }
+  }
+  const std::vector<Stand>& stands = ground_->stands;
+  auto near = [&](int s) {
+    return Distance(stands[static_cast<std::size_t>(s)].position, p) < kGeneratedApartFeet;
+  };
+  if (!PointGrid::HasSquare(p)) {
+    return std::none_of(stands.begin(), stands.end(),
+                        [&](const Stand& s) { return Distance(s.position, p) < kGeneratedApartFeet; });
+  }
+  if (std::any_of(stands_.Aside().begin(), stands_.Aside().end(), near)) return false;
+  // A stand nearer than the squares' side lies in p's square or one of the eight around it.
+  static_assert(kGeneratedApartFeet < kSquareFeet);
+  bool clear = true;
+  for (int ring = 0; ring <= 1 && clear; ++ring) {
+    stands_.ForEachInRing(p, ring, [&](int s) { clear = clear && !near(s); });
+  }
+  return clear;
+}
+
+int GeneratedStands::Add(double radiusMetres) {
   // Rows beside the runway in use, from 1,100 ft off its centre line and 250 ft
   // apart, stands 250 ft apart along the middle 80% of its length; places on
   // or near any runway, or next to another stand, are passed over.
+  AirportGround& g = *ground_;
+  const RunwayUse& runway = g.runway;
   const double spacing = 250.0;
   const double usable = std::max(runway.lengthFeet * 0.8, spacing);
   const int perRow = std::max(1, static_cast<int>(usable / spacing));
-  auto clear = [&](LocalPoint p) {
-    for (const RunwayUse& r : allRunways) {
-      const double along = r.AlongOf(p);
-      if (along > -1000 && along < r.lengthFeet + 1000 && std::fabs(r.RightOf(p)) < r.widthFeet / 2 + 500) {
-        return false;
-      }
-    }
-    return std::none_of(stands.begin(), stands.end(),
-                        [&](const Stand& s) { return Distance(s.position, p) < 200; });
-  };
   LocalPoint position;
   for (int tries = 0;; ++tries) {
-    const int slot = nextGeneratedSlot++;
+    const int slot = g.nextGeneratedSlot++;
     const int row = slot / perRow, column = slot % perRow;
     const double along = runway.lengthFeet * 0.1 + spacing * (column + 0.5);
-    const double right = generatedSide * (1100.0 + 250.0 * row);
+    const double right = g.generatedSide * (1100.0 + 250.0 * row);
     position = runway.Along(along) + HeadingVector(runway.headingRad + kPi / 2) * right;
-    if (clear(position) || tries > 100000) break;
+    if (Clear(position) || tries > 100000) break;
   }
   Stand stand;
-  stand.name = "remote " + std::to_string(stands.size() - static_cast<std::size_t>(realStands) + 1);
+  stand.name = "remote " + std::to_string(g.stands.size() - static_cast<std::size_t>(g.realStands) + 1);
   stand.position = position;
   // Nose towards the runway, so the aircraft leaves forward.
-  stand.headingRad = std::fmod(runway.headingRad - generatedSide * kPi / 2 + 4 * kPi, 2 * kPi);
+  stand.headingRad = std::fmod(runway.headingRad - g.generatedSide * kPi / 2 + 4 * kPi, 2 * kPi);
   stand.radiusMetres = std::max(radiusMetres, 40.0);
   stand.type = "gate";
   stand.generated = true;
-  if (!graph.Empty()) {
-    const int near =
-        graph.Nearest(stand.position, [&](int v) { return !vertexOnRunway[static_cast<std::size_t>(v)]; });
+  if (!g.graph.Empty()) {
+    const int near = g.graph.Nearest(stand.position,
+                                     [&](int v) { return !g.vertexOnRunway[static_cast<std::size_t>(v)]; });
     if (near >= 0) {
-      stand.vertex = graph.AddVertex(stand.position);
-      vertexOnRunway.push_back(false);
-      graph.Connect(stand.vertex, near, false);
+      stand.vertex = g.graph.AddVertex(stand.position);
+      g.vertexOnRunway.push_back(false);
+      g.graph.Connect(stand.vertex, near, false);
     }
   }
-  stands.push_back(stand);
-  return static_cast<int>(stands.size()) - 1;
+  g.stands.push_back(stand);
+  const int index = static_cast<int>(g.stands.size()) - 1;
+  stands_.Add(index, stand.position);
+  return index;
 }
 
 std::optional<AirportGround> BuildAirportGround(const AptAirport& airport, const GroundNet* net,

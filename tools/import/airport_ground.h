@@ -50,8 +50,29 @@ struct AirportGround {
   // Graph vertices on a runway (by default the one in use), by distance along it.
   std::vector<int> RunwayVertices() const { return RunwayVertices(runway); }
   std::vector<int> RunwayVertices(const RunwayUse& use) const;
-  // A new stand beside the runway for an aircraft of this radius; returns its index.
+  // A new stand beside the runway for an aircraft of this radius; returns
+  // its index. Looks at every stand: GeneratedStands lays out many.
   int AddGeneratedStand(double radiusMetres);
+};
+
+// Lays out an airport's generated stands one after another, each where
+// AirportGround::AddGeneratedStand would put it, with the stands kept by
+// squares of their positions so that a place is checked against the stands
+// near it only. While it is in use the ground's stands change only through it.
+class GeneratedStands {
+ public:
+  explicit GeneratedStands(AirportGround* ground);
+  // A new stand beside the runway for an aircraft of this radius; returns its index.
+  int Add(double radiusMetres);
+
+ private:
+  // Whether a place is off every runway and apart from every stand.
+  bool Clear(LocalPoint p) const;
+
+  static constexpr double kSquareFeet = 256;  // wider than generated stands keep apart (200 ft)
+
+  AirportGround* ground_;
+  PointGrid stands_{kSquareFeet};  // by index
 };
 
 // Makes `use` the airport's runway in use; generated stands go to the side of

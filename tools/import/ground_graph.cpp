@@ -7,9 +7,17 @@
 
 namespace fgimport {
 
+void PointGrid::Add(int id, LocalPoint p) {
+  if (HasSquare(p))
+    squares_[SquareOf(p)].push_back(id);
+  else
+    aside_.push_back(id);
+}
+
 int GroundGraph::AddVertex(LocalPoint p) {
   points_.push_back(p);
   edges_.emplace_back();
+  grid_.Add(Size() - 1, p);
   return Size() - 1;
 }
 

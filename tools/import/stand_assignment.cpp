@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <queue>
 #include <tuple>
 #include <utility>
@@ -534,6 +535,7 @@ StandResult AssignStands(AirportGround* ground, const std::vector<Visit>& visits
   });
   result.overlappingPairs = OverlappingStandPairs(*ground);
   StandBook book(ground, visits);
+  std::optional<GeneratedStands> remotes;  // laid out when the first is needed
   for (std::size_t v : order) {
     const Visit& visit = visits[v];
     const bool overnight = acrossMidnight(visit);
@@ -545,7 +547,8 @@ StandResult AssignStands(AirportGround* ground, const std::vector<Visit>& visits
     // wide would pass over ever more, so the last of a few is taken anyway.
     constexpr int kRemoteTries = 16;
     for (int tries = 1; best < 0; ++tries) {
-      const int remote = ground->AddGeneratedStand(visit.need.radiusMetres);
+      if (!remotes) remotes.emplace(ground);
+      const int remote = remotes->Add(visit.need.radiusMetres);
       book.Enter(remote);
       ++result.generated;
       if (tries == kRemoteTries || !book.Blocked(remote, visit, overnight, arrival)) best = remote;
