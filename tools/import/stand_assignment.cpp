@@ -166,7 +166,22 @@ struct StandKind {
   std::size_t firstIdle = 0;   // where to look for the lowest stand nobody has held yet
   LowestReaching free;         // by place in `stands`: until when it may be held, or kNotFree
   LowestReaching freeToTouch;  // the same for those touched this very second: free only to a visit as short
+  // By place, of the stands nobody has held yet (kNotFree for the others):
+  // the room aircraft held all day on the stands around leave (RoomKey).
+  LowestReaching idleRoom;
 };
+
+// A stand next to one whose aircraft stays all day (or over midnight) is
+// in the way of a visit all day (or over midnight) when its aircraft is
+// wider than the room left: the distance apart less the other's radius, in
+// micrometres, rounded up a millimetre, so that a stand passed over by the
+// room is one the visit's own check would pass over too.
+constexpr double kRoomMarginMetres = 1e-3;
+int64_t RoomKey(double metres) {
+  const double key = std::ceil((metres + kRoomMarginMetres) * 1e6);
+  return static_cast<int64_t>(std::clamp(key, -1e15, 1e15));
+}
+int64_t RadiusKey(double metres) { return static_cast<int64_t>(std::floor(std::min(metres, 1e9) * 1e6)); }
 
 // What one stand holds, as far as the visits still to come can tell.
 struct StandHold {
@@ -250,9 +265,17 @@ class StandBook {
     hold.place = kinds_[k].stands.size();
     kinds_[k].stands.push_back(stand);
     kinds_[k].free.Set(hold.place, kOpenEnded);
+    kinds_[k].idleRoom.Set(hold.place, kOpenEnded);
     holds_.push_back(hold);
     held_.emplace_back();
+    room_.push_back(std::numeric_limits<double>::infinity());
     FindNeighbours(stand);
+    // Aircraft already all day on the stands around.
+    for (const Neighbour& n : neighbours_[static_cast<std::size_t>(stand)]) {
+      for (const HeldVisit& h : held_[static_cast<std::size_t>(n.stand)]) {
+        if (h.kept) NarrowRoom(stand, n.metres - h.radius);
+      }
+    }
   }
 
   // Whether an aircraft of `visit` on `stand` would overlap one standing at
@@ -294,10 +317,15 @@ class StandBook {
     // One of no length (or less) is still in the way of those that come at its second.
     const HeldVisit held{&visit, RadiusOn(ground_->stands[static_cast<std::size_t>(stand)], visit.need),
                          arrival + std::max<int64_t>(length, 0), overnight || length >= kDaySeconds};
-    if (BySquares())
-      held_[static_cast<std::size_t>(stand)].push_back(held);
-    else
+    if (!BySquares()) {
       onGround_.push_back({stand, held});
+      return;
+    }
+    held_[static_cast<std::size_t>(stand)].push_back(held);
+    if (held.kept) {
+      for (const Neighbour& n : neighbours_[static_cast<std::size_t>(stand)])
+        NarrowRoom(n.stand, n.metres - held.radius);
+    }
   }
 
   // Of two aircraft on neighbouring stands at once: the least distance
@@ -384,7 +412,17 @@ class StandBook {
   StandHold& Take(int stand) {
     StandHold& hold = holds_[static_cast<std::size_t>(stand)];
     hold.idle = false;
+    KindOf(hold).idleRoom.Set(hold.place, kNotFree);
     return hold;
+  }
+
+  // An aircraft all day on a stand around leaves this much room on `stand`.
+  void NarrowRoom(int stand, double metres) {
+    double& room = room_[static_cast<std::size_t>(stand)];
+    if (metres >= room) return;
+    room = metres;
+    const StandHold& hold = holds_[static_cast<std::size_t>(stand)];
+    if (hold.idle) kinds_[static_cast<std::size_t>(hold.kind)].idleRoom.Set(hold.place, RoomKey(room));
   }
 
   void Release(int stand, int64_t at) { released_.push({at, stand}); }
@@ -399,6 +437,18 @@ class StandBook {
   // The lowest stand of the kind nobody holds and no neighbour's aircraft is in the way of.
   int LowestIdle(std::size_t k, const Visit& visit, bool overnight, int64_t arrival) {
     StandKind& kind = kinds_[k];
+    if (BySquares()) {
+      // Every aircraft held all day (or over midnight) is on the ground with
+      // this visit: the stands it leaves too little room beside are passed
+      // over without a look.
+      const int64_t bound = RadiusKey(visit.need.radiusMetres);
+      for (int place = kind.idleRoom.Find(bound); place >= 0;
+           place = kind.idleRoom.Find(bound, static_cast<std::size_t>(place) + 1)) {
+        const int stand = kind.stands[static_cast<std::size_t>(place)];
+        if (!Blocked(stand, visit, overnight, arrival)) return stand;
+      }
+      return -1;
+    }
     while (kind.firstIdle < kind.stands.size() &&
            !holds_[static_cast<std::size_t>(kind.stands[kind.firstIdle])].idle) {
       ++kind.firstIdle;
@@ -506,6 +556,7 @@ class StandBook {
   bool unknownSize_ = false;                        // some visit gives no size
   std::vector<std::vector<Neighbour>> neighbours_;  // by stand
   std::vector<std::vector<HeldVisit>> held_;        // by stand
+  std::vector<double> room_;  // by stand: metres the aircraft all day around leave (infinity: no limit)
   std::map<std::pair<int64_t, int64_t>, std::vector<int>> squares_;
   std::vector<StandKind> kinds_;
   std::map<KindKey, std::size_t> kindOf_;
