@@ -295,7 +295,7 @@ class Checker {
     for (const TaxiPath& p : data_.taxiPaths) {
       const char direction = DirectionOf(p.pathCode);
       if (direction == 0) continue;
-      firstPathIgnoringCase_.emplace(PathKey(LowerCode(p.icao), p.flightNumber, direction), &p);
+      firstPathIgnoringCase_.emplace(PathKey(p.icao, p.flightNumber, direction), &p);
     }
     for (const AirportRecord& a : data_.airports) airportIgnoringCase_.emplace(LowerCode(a.icao), &a);
   }
@@ -306,8 +306,15 @@ class Checker {
     return 0;
   }
 
-  static std::string PathKey(const std::string& code, uint16_t flight, char direction) {
-    return code + '\0' + std::to_string(flight) + direction;
+  // The code up to its first NUL (at most four characters) in lower case, the
+  // flight number and the direction, in one number.
+  static uint64_t PathKey(const char* code, uint16_t flight, char direction) {
+    uint64_t key = uint64_t{flight} << 32 | uint64_t{static_cast<unsigned char>(direction)} << 48;
+    for (std::size_t i = 0; i < 4 && code[i] != '\0'; ++i) {
+      key |= uint64_t{static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(code[i])))}
+             << (8 * i);
+    }
+    return key;
   }
 
   const AircraftRecord* AircraftHead(uint32_t aircraftId) const { return data_.FindAircraft(aircraftId); }
@@ -420,11 +427,12 @@ class Checker {
           "the plan never flies: none of its slots shows");
     }
     const std::span<const FlightLeg> legs = plan.Legs();
+    const std::string planName = PlanName(plan);
     for (std::size_t index = 0; index < legs.size(); ++index) {
       const FlightLeg& leg = legs[index];
       // The first leg departs from where the last one arrives.
       const FlightLeg& previous = legs[index > 0 ? index - 1 : legs.size() - 1];
-      const std::string name = PlanName(plan) + " leg " + std::to_string(index);
+      const std::string name = planName + " leg " + std::to_string(index);
       const bool unseen = Positioning(planIndex, index);
       const bool leavesUnseen = Positioning(planIndex, (index + 1) % legs.size());
       CheckLegAirport(leg, name);
@@ -461,7 +469,7 @@ class Checker {
     if (data_.TaxiPaths().Find(leg.arriveIcao, leg.flightNumber, way) != nullptr) return;
     std::string problem = std::string("no ") + direction + " taxi path for " + Quoted(leg.arriveIcao, 4) +
                           " flight " + std::to_string(leg.flightNumber);
-    auto other = firstPathIgnoringCase_.find(PathKey(LowerCode(leg.arriveIcao), leg.flightNumber, code));
+    auto other = firstPathIgnoringCase_.find(PathKey(leg.arriveIcao, leg.flightNumber, code));
     if (other != firstPathIgnoringCase_.end()) {
       problem += " (one is filed under " + Quoted(other->second->icao, sizeof other->second->icao) +
                  "; codes are matched with case)";
@@ -718,7 +726,7 @@ class Checker {
   std::vector<std::vector<bool>> positioning_;  // per flight plan record, per leg
   CheckProgress progress_;
   const FindingSink& sink_;
-  std::unordered_map<std::string, const TaxiPath*> firstPathIgnoringCase_;
+  std::unordered_map<uint64_t, const TaxiPath*> firstPathIgnoringCase_;  // by PathKey
   std::unordered_map<std::string, const AirportRecord*> airportIgnoringCase_;
   std::vector<const CellSchedule*> cells_;  // the first schedule of each cell, in file order
   std::vector<uint32_t> cellStarts_;        // the position of each of cells_' first entry
