@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   const std::string build = fs::path(here).parent_path().string();
   std::string worldsDir = (fs::path(build).parent_path() / "bench" / "worlds").string();
   std::string json = (fs::path(build).parent_path() / "bench" / "results.json").string();
-  std::string only = "load,memory,rebuild,frame,compile,sim,hubs";
+  std::string only = "load,memory,rebuild,frame,compile,check,sim,hubs";
   std::string realWorld = (fs::path(build).parent_path() / "bench" / "real-world").string();
   std::string appearances;
   std::string baseline;
@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
   int frames = 600;
 
   CLI::App app{
-      "wendrel-bench: load, memory, rebuild, frame, compile, wendrel-sim and real-hub figures, each against "
-      "its\n"
-      "reference, interleaved, medians; a table on standard output and the same as JSON."};
+      "wendrel-bench: load, memory, rebuild, frame, compile, check, wendrel-sim and real-hub figures, each "
+      "against\n"
+      "its reference, interleaved, medians; a table on standard output and the same as JSON."};
   cli_help::UsePlainHelp(app);
   app.add_option("--worlds", worldsDir,
                  "Folder of the worlds scripts/bench.sh writes (default: " + worldsDir + ")")
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   app.add_option("--rounds", rounds, "Rounds of every measurement, 1 to 1000 (default 5)")
       ->type_name("N")
       ->check(CLI::Range(1, 1000));
-  app.add_option("--compile-rounds", compileRounds, "Rounds of each compile, 1 to 100 (default 3)")
+  app.add_option("--compile-rounds", compileRounds, "Rounds of each compile and check, 1 to 100 (default 3)")
       ->type_name("N")
       ->check(CLI::Range(1, 100));
   app.add_option("--frames", frames, "Frames of the per-frame update measured, 1 to 86400 (default 600)")
@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
       }
     }
     if (groups.count("compile")) bench::MeasureCompile(here + "/wendrel-bgl", worlds, compileRounds, results);
+    if (groups.count("check")) bench::MeasureCheck(here + "/wendrel-bgl", worlds, compileRounds, results);
     if (groups.count("sim")) bench::MeasureSim(build, baseline, rounds, results);
     if (groups.count("rebuild")) bench::MeasureRebuild(worlds, rounds, results);
     if (groups.count("frame")) bench::MeasureFrame(worlds.front(), frames, rounds, results);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 
 #include "bench/child_process.h"
 
@@ -67,6 +68,58 @@ void MeasureCompile(const std::string& wendrelBgl, const std::vector<World>& wor
                                held ? "target, s" : "", held ? 5.0 : NAN, held ? 1.0 : NAN, rounds));
     results.push_back(Compared("compile", "compile " + plans + ", " + how + " peak", Median(c.peakMb), "MB",
                                "output, MB", c.outputMb, c.world->background == 300000 ? 3.0 : NAN, rounds));
+  }
+}
+
+void MeasureCheck(const std::string& wendrelBgl, const std::vector<World>& worlds, int rounds,
+                  std::vector<Result>& results) {
+  struct Case {
+    const World* world;
+    bool json;
+    std::vector<double> seconds, peakMb;
+  };
+  std::vector<Case> cases;
+  for (bool json : {false, true}) {
+    for (const World& world : worlds) {
+      if (world.hubFirst ||
+          (world.background != 10000 && world.background != 100000 && world.background != 300000)) {
+        continue;
+      }
+      cases.push_back(Case{&world, json, {}, {}});
+    }
+  }
+  for (int r = 0; r < rounds; ++r) {
+    for (Case& c : cases) {
+      std::vector<std::string> argv = {wendrelBgl, "check", c.world->root};
+      if (c.json) argv.emplace_back("--json");
+      const CommandRun run = RunCommand(argv);
+      // Exit status 1: the worlds have findings (no taxi path for most legs).
+      if (run.status != 0 && run.status != 1)
+        throw std::runtime_error("wendrel-bgl check failed on " + c.world->root);
+      c.seconds.push_back(run.seconds);
+      c.peakMb.push_back(run.peakResidentMb);
+    }
+  }
+  const Case* smaller = nullptr;
+  for (const Case& c : cases) {
+    if (smaller != nullptr && smaller->json != c.json) smaller = nullptr;
+    const std::string name =
+        std::string(c.json ? "check --json " : "check ") + PlansText(c.world->background) + " bg + hub";
+    const double seconds = Median(c.seconds);
+    if (smaller == nullptr) {
+      results.push_back(Compared("check", name, seconds, "s", "", NAN, NAN, rounds));
+    } else {
+      const double scale = static_cast<double>(c.world->background) / smaller->world->background;
+      results.push_back(Compared("check", name, seconds, "s",
+                                 PlansText(smaller->world->background) + "'s time x " +
+                                     std::to_string(c.world->background / smaller->world->background) + ", s",
+                                 Median(smaller->seconds) * scale, 1.25, rounds));
+    }
+    if (c.world->background == 300000) {
+      results.push_back(Compared("check", name + " peak", Median(c.peakMb), "MB", "the files, MB",
+                                 static_cast<double>(c.world->fileBytes) / 1e6, 3.0, rounds));
+    }
+    smaller = &c;
   }
 }
 
