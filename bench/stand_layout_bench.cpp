@@ -2,18 +2,21 @@
 // aircraft at once, without the rest of the import (whose runway spacing
 // keeps an airport's day to a few thousand stays).
 //
-//   wendrel-stand-bench 10000 30000 100000
+//   wendrel-stand-bench [--radius METRES] [--within-day] 10000 30000 100000
 //
-// For each count N: N aircraft of one kind stay overnight at a hub of one
-// runway, eight stands and a taxiway (the hub of bench/gen_stand_world.py),
-// arriving from 15:00 and leaving from 05:00, so that N - 8 remote stands
-// are laid out. Prints the seconds of the stand assignment (remote stands
-// included) and of the taxi routes to and from a sample of the stands
-// (each route searches the whole taxi network, remote stands included).
+// For each count N: N aircraft of one kind (18 m radius unless --radius
+// says) stay overnight at a hub of one runway, eight stands and a taxiway
+// (the hub of bench/gen_stand_world.py), arriving from 15:00 and leaving
+// from 05:00, so that N - 8 remote stands are laid out (more for aircraft
+// wider than the remote rows are apart); with --within-day they arrive from
+// 06:00 to 18:00 and stay 4 to 6 hours. Prints the seconds of the stand
+// assignment (remote stands included) and of the taxi routes to and from a
+// sample of the stands (each route searches the whole taxi network, remote
+// stands included).
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,23 +81,34 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> counts;
-  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
-  if (counts.empty()) counts = {10000, 30000, 100000};
+  std::vector<int> counts = {10000, 30000, 100000};
+  double radius = 18;
+  bool withinDay = false;
+  CLI::App app{"The importer's stand layout at one airport for many aircraft"};
+  app.add_option("counts", counts, "Aircraft counts (default 10000 30000 100000)")
+      ->check(CLI::Range(1, 10000000));
+  app.add_option("--radius", radius, "Half the aircraft's wingspan, metres (default 18)")
+      ->check(CLI::Range(1.0, 999.0));
+  app.add_flag("--within-day", withinDay, "Stays of 4 to 6 hours from 06:00 to 18:00 instead of overnight");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help: printed, done
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;  // a wrong command line
+  }
   const AptAirport hub = Hub();
   std::printf("%10s %12s %14s %10s %14s\n", "aircraft", "stands", "assignment s", "routes", "s per route");
   for (int n : counts) {
-    if (n < 1) {
-      std::fprintf(stderr, "wendrel-stand-bench: counts are whole numbers of aircraft, at least 1\n");
-      return 2;
-    }
     IssueLog issues;
     AirportGround ground = *BuildAirportGround(hub, nullptr, "", &issues);
     std::vector<Visit> visits;
     for (int i = 0; i < n; ++i) {
-      const int64_t arrive = 15 * 3600 + (i * 7) % (8 * 3600);
-      const int64_t leave = 29 * 3600 + (i * 11) % (4 * 3600);
-      visits.push_back(Visit{arrive, leave, StandNeed{18, false, "jets", "gate", "BEN"}});
+      const int64_t arrive = withinDay ? 6 * 3600 + (i * 7) % (12 * 3600) : 15 * 3600 + (i * 7) % (8 * 3600);
+      const int64_t leave =
+          withinDay ? arrive + 4 * 3600 + (i * 11) % (2 * 3600) : 29 * 3600 + (i * 11) % (4 * 3600);
+      visits.push_back(Visit{arrive, leave, StandNeed{radius, false, "jets", "gate", "BEN"}});
     }
     auto start = std::chrono::steady_clock::now();
     const StandResult result = AssignStands(&ground, visits);
@@ -110,7 +124,7 @@ int main(int argc, char** argv) {
     }
     const double perRoute = routes > 0 ? SecondsSince(start) / routes : 0;
     std::printf("%10d %12d %14.3f %10d %14.6f\n", n, stands, assignment, routes, perRoute);
-    if (result.generated != stands - ground.realStands) return 1;
+    if (result.generated != stands - ground.realStands) return 1;  // every stand added is a remote one
   }
   return 0;
 }
