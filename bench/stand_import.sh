@@ -16,16 +16,22 @@
 # resident memory that /usr/bin/time -v reports.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=$top/build/release baseline= world=
+build=$top/build/release baseline='' world=''
 counts=()
 while [ $# -gt 0 ]; do
   case "$1" in
     -h | --help) sed -n '2,16s/^# \{0,1\}//p' "$0"; exit 0 ;;
-    --build) build=$2; shift 2 ;;
-    --baseline) baseline=$2; shift 2 ;;
-    --world) world=$2; shift 2 ;;
+    --build | --baseline | --world)
+      [ $# -ge 2 ] || { echo "stand_import: $1 wants a value" >&2; exit 2; }
+      case "$1" in --build) build=$2 ;; --baseline) baseline=$2 ;; *) world=$2 ;; esac
+      shift 2
+      ;;
     -*) echo "stand_import: no option $1 (--build, --baseline, --world)" >&2; exit 2 ;;
-    *) counts+=("$1"); shift ;;
+    *)
+      [[ "$1" =~ ^[1-9][0-9]*$ ]] || { echo "stand_import: counts are whole numbers of aircraft, got '$1'" >&2; exit 2; }
+      counts+=("$1")
+      shift
+      ;;
   esac
 done
 [ ${#counts[@]} -gt 0 ] || counts=(10000 30000 100000)
@@ -52,7 +58,8 @@ run() {
 for n in "${counts[@]}"; do
   tag=$n${world:+-$(echo "$world" | tr -c 'a-z0-9' '_')}
   dir=$here/world-$tag
-  [ -d "$dir" ] || python3 "$top/bench/gen_stand_world.py" --aircraft "$n" $world "$dir"
+  read -r -a worldArgs <<<"$world"
+  [ -d "$dir" ] || python3 "$top/bench/gen_stand_world.py" --aircraft "$n" "${worldArgs[@]}" "$dir"
   line="$n aircraft: $(run "$dir" "$bgl" "$tag")"
   if [ -n "$baseline" ]; then
     line+="; baseline $(run "$dir" "$baseline" "$tag-baseline")"
