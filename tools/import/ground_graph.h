@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -61,7 +60,9 @@ class PointGrid {
   using Square = std::pair<int64_t, int64_t>;
   struct SquareHash {
     std::size_t operator()(const Square& s) const {
-      return std::hash<int64_t>()(s.first) * 0x9E3779B97F4A7C15ull ^ std::hash<int64_t>()(s.second);
+      const uint64_t mixed =
+          static_cast<uint64_t>(s.first) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(s.second);
+      return static_cast<std::size_t>(mixed ^ (mixed >> 32));  // both halves in a 32-bit size
     }
   };
   Square SquareOf(LocalPoint p) const {
