@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 namespace {
@@ -147,6 +148,121 @@ TEST(Rotations, DuplicatedRegistrationsAreLeftOutOfTheirPool) {
   ASSERT_EQ(issues.Count("duplicate-registration"), 1u);
   EXPECT_NE(issues.Groups().at("duplicate-registration").examples[0].text.find("t.xml:1"), std::string::npos);
   EXPECT_EQ(issues.Count("no-registration"), 1u);
+}
+
+// The rule of choice stated plainly, every day and every aircraft of the pool
+// looked at for every flight: the days standing where the flight leaves,
+// ready and with room for it before their own next start, the one that closes
+// its circuit first, then the one waiting longest, the first on ties; failing
+// those a new day for the first unused aircraft based there, else the first
+// unused one.
+RotationResult PlainRotations(const World& w, const RotationOptions& options) {
+  struct Day {
+    std::size_t aircraft;
+    std::string at;
+    int64_t ready, waiting;
+    std::vector<RotationLeg> legs;
+  };
+  IssueLog issues;
+  const auto pools = PoolsOf(w.input, &issues);
+  std::map<std::string, std::vector<std::size_t>> byPool;
+  for (std::size_t f = 0; f < w.day.flights.size(); ++f) byPool[w.day.flights[f].pool].push_back(f);
+  RotationResult result;
+  for (auto& [pool, flights] : byPool) {
+    std::stable_sort(flights.begin(), flights.end(), [&](std::size_t a, std::size_t b) {
+      return w.day.flights[a].depart < w.day.flights[b].depart;
+    });
+    const auto members = pools.find(pool);
+    if (members == pools.end()) {
+      for (std::size_t f : flights) result.unplaced.push_back(Unplaced{f, "unknown-pool", ""});
+      continue;
+    }
+    std::vector<Day> days;
+    std::vector<bool> used(members->second.size(), false);
+    for (std::size_t f : flights) {
+      const DayFlight& flight = w.day.flights[f];
+      const auto fits = [&](int64_t start) {
+        return flight.arrive + options.turnaroundSeconds <= start + kDaySeconds;
+      };
+      Day* chosen = nullptr;
+      for (Day& d : days) {
+        if (d.at != flight.from || d.ready > flight.depart || !fits(d.legs.front().depart)) continue;
+        const bool closes = d.legs.front().from == flight.to;
+        if (!chosen ||
+            (closes != (chosen->legs.front().from == flight.to) ? closes : d.waiting < chosen->waiting))
+          chosen = &d;
+      }
+      if (!chosen) {
+        std::size_t pick = used.size();
+        for (std::size_t m = 0; m < used.size(); ++m) {
+          if (used[m]) continue;
+          if (pick == used.size()) pick = m;
+          if (w.input.aircraft[members->second[m]].homePort == flight.from) {
+            pick = m;
+            break;
+          }
+        }
+        if (pick == used.size() || !fits(flight.depart)) {
+          result.unplaced.push_back(Unplaced{f, "pool-busy", ""});
+          continue;
+        }
+        used[pick] = true;
+        days.push_back(Day{members->second[pick], flight.from, flight.depart, flight.depart, {}});
+        chosen = &days.back();
+      }
+      chosen->legs.push_back(RotationLeg{f, flight.from, flight.to, flight.depart, flight.arrive});
+      chosen->at = flight.to;
+      chosen->ready = flight.arrive + options.turnaroundSeconds;
+      chosen->waiting = flight.arrive;
+    }
+    for (Day& d : days) result.rotations.push_back(Rotation{d.aircraft, std::move(d.legs)});
+  }
+  return result;
+}
+
+TEST(Rotations, RandomPoolsAreChainedAsThePlainRuleChainsThem) {
+  std::mt19937 random(2027);
+  const std::vector<std::string> airports = {"HUB", "SPA", "SPB", "SPC", "FAR"};
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  for (int round = 0; round < 300; ++round) {
+    World w;
+    const std::size_t pools = 1 + pick(3);
+    for (std::size_t p = 0; p < pools; ++p) {
+      const std::string pool = "P" + std::to_string(p);
+      const std::size_t members = 1 + pick(round % 10 == 0 ? 60 : 12);
+      for (std::size_t m = 0; m < members; ++m)
+        w.Aircraft(pool, pool + "-" + std::to_string(m), airports[pick(airports.size())]);
+      const std::size_t flights = pick(120);
+      for (std::size_t f = 0; f < flights; ++f) {
+        const std::size_t from = pick(airports.size());
+        const std::size_t to = (from + 1 + pick(airports.size() - 1)) % airports.size();
+        // On quarter hours so that times tie; now and then longer than a day.
+        const double depart = static_cast<double>(pick(96)) / 4;
+        const double hours = pick(20) == 0 ? 23.5 + static_cast<double>(pick(8)) / 4
+                                           : 0.25 * static_cast<double>(1 + pick(16));
+        w.Flight(pool, airports[from], depart, airports[to], depart + hours);
+      }
+    }
+    w.Flight("NOBODY", "HUB", 8, "SPA", 9);
+    RotationOptions options;
+    options.turnaroundSeconds = static_cast<int64_t>(pick(5)) * 15 * 60;
+    const RotationResult got = w.Build(options);
+    const RotationResult want = PlainRotations(w, options);
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(got.rotations.size(), want.rotations.size());
+    for (std::size_t r = 0; r < got.rotations.size(); ++r) {
+      EXPECT_EQ(got.rotations[r].aircraft, want.rotations[r].aircraft) << "rotation " << r;
+      std::vector<std::size_t> gotLegs, wantLegs;
+      for (const RotationLeg& leg : got.rotations[r].legs) gotLegs.push_back(leg.flight);
+      for (const RotationLeg& leg : want.rotations[r].legs) wantLegs.push_back(leg.flight);
+      EXPECT_EQ(gotLegs, wantLegs) << "rotation " << r;
+    }
+    ASSERT_EQ(got.unplaced.size(), want.unplaced.size());
+    for (std::size_t u = 0; u < got.unplaced.size(); ++u) {
+      EXPECT_EQ(got.unplaced[u].flight, want.unplaced[u].flight);
+      EXPECT_EQ(got.unplaced[u].reason, want.unplaced[u].reason);
+    }
+  }
 }
 
 }  // namespace
