@@ -58,7 +58,8 @@ TEST(PathWalks, WalksOnThreadsOfTheirOwnGiveTheFiguresOfOneHostWalkingEveryPath)
 
   const std::map<std::string, WorstFigures> reference = WalkedInTurn(imported.schedule);
   IssueLog issues;
-  const std::vector<AirportWalk> walked = WalkImportedPaths(imported.schedule, {}, &issues);
+  // A thread for every path or two, so that the hosts walk side by side even in a small world.
+  const std::vector<AirportWalk> walked = WalkImportedPaths(imported.schedule, {}, &issues, 2);
   ASSERT_EQ(walked.size(), reference.size());
   for (const AirportWalk& a : walked) {
     SCOPED_TRACE(a.icao);

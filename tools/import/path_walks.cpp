@@ -23,11 +23,14 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Every path's walk, on as many threads as the process may use, each with a
-// walk host of its own; the walks come back in the paths' order.
-std::vector<walk::PathWalk> WalkEveryPath(const std::vector<schedule::Path>& paths) {
+// Every path's walk, on as many threads as the process may use but no more
+// than one for each pathsPerThread paths, each with a walk host of its own;
+// the walks come back in the paths' order.
+std::vector<walk::PathWalk> WalkEveryPath(const std::vector<schedule::Path>& paths,
+                                          std::size_t pathsPerThread) {
   std::vector<walk::PathWalk> walks(paths.size());
-  const unsigned workers = schedule::WorkerCount(0, paths.size());
+  const std::size_t per = std::max<std::size_t>(pathsPerThread, 1);
+  const unsigned workers = schedule::WorkerCount(0, (paths.size() + per - 1) / per);
   schedule::RunWorkers(workers, [&](unsigned worker) {
     const schedule::WorkRange range = schedule::RangeOfWorker(paths.size(), workers, worker);
     if (range.first == range.last) return;
@@ -40,10 +43,11 @@ std::vector<walk::PathWalk> WalkEveryPath(const std::vector<schedule::Path>& pat
 }  // namespace
 
 std::vector<AirportWalk> WalkImportedPaths(const schedule::Schedule& schedule,
-                                           const std::vector<std::string>& stands, IssueLog* issues) {
+                                           const std::vector<std::string>& stands, IssueLog* issues,
+                                           std::size_t pathsPerThread) {
   std::map<std::string, AirportWalk> byAirport;
   std::map<std::string, std::vector<double>> standMisses;
-  const std::vector<walk::PathWalk> walks = WalkEveryPath(schedule.paths);
+  const std::vector<walk::PathWalk> walks = WalkEveryPath(schedule.paths, pathsPerThread);
   for (std::size_t i = 0; i < schedule.paths.size(); ++i) {
     const schedule::Path& path = schedule.paths[i];
     AirportWalk& a = byAirport[path.icao];

@@ -28,10 +28,18 @@ struct AirportWalk {
   std::size_t misfits = 0;
 };
 
+// A thread of its own is worth starting for this many paths (about a quarter
+// of a second of walking); fewer are walked on the calling thread. Starting
+// 15 threads for the few paths of a small import made the importer's fuzz
+// target 9 times slower (76 runs in 20 s against 687).
+inline constexpr std::size_t kPathsPerWalkThread = 64;
+
 // Walks every path of the schedule (one walk per path, whatever its flight
-// numbers); `stands` names the stand of each path (same order), for the
-// report. Misfits are added to `issues`.
+// numbers), on the CPUs the process may use; `stands` names the stand of each
+// path (same order), for the report. Misfits are added to `issues`. The
+// figures are the same however many threads walk.
 std::vector<AirportWalk> WalkImportedPaths(const schedule::Schedule& schedule,
-                                           const std::vector<std::string>& stands, IssueLog* issues);
+                                           const std::vector<std::string>& stands, IssueLog* issues,
+                                           std::size_t pathsPerThread = kPathsPerWalkThread);
 
 }  // namespace fgimport
