@@ -182,6 +182,20 @@ void ExpectSame(const AirportGround& plainGround, const StandResult& plain, cons
   }
 }
 
+// Up to 90 random visits of these aircraft at a copy of `ground`, assigned by
+// the plain scan and by AssignStands and compared; gives AssignStands' result.
+StandResult AssignedBothWays(AirportGround ground, const std::vector<StandNeed>& needs, std::mt19937& random,
+                             int round) {
+  std::vector<Visit> visits;
+  const int count = std::uniform_int_distribution<int>(0, 90)(random);
+  for (int i = 0; i < count; ++i) visits.push_back(RandomVisit(random, needs));
+  AirportGround plainGround = ground;
+  const StandResult plain = PlainAssign(&plainGround, visits);
+  const StandResult result = AssignStands(&ground, visits);
+  ExpectSame(plainGround, plain, ground, result, round);
+  return result;
+}
+
 TEST(StandAssignmentScan, AnyDayGivesWhatTheStandByStandScanGives) {
   import_fixtures::FixtureAirports airports;
   const AirportGround spoke = airports.Ground(import_fixtures::kRampSpoke);
@@ -195,16 +209,9 @@ TEST(StandAssignmentScan, AnyDayGivesWhatTheStandByStandScanGives) {
     std::vector<StandNeed> needs;
     const int kindsOfAircraft = std::uniform_int_distribution<int>(1, 6)(random);
     for (int i = 0; i < kindsOfAircraft; ++i) needs.push_back(RandomNeed(random));
-    std::vector<Visit> visits;
-    const int count = std::uniform_int_distribution<int>(0, 90)(random);
-    for (int i = 0; i < count; ++i) visits.push_back(RandomVisit(random, needs));
-
-    AirportGround plainGround = ground;
-    const StandResult plain = PlainAssign(&plainGround, visits);
-    const StandResult result = AssignStands(&ground, visits);
-    ExpectSame(plainGround, plain, ground, result, round);
+    const StandResult result = AssignedBothWays(ground, needs, random, round);
     if (HasFatalFailure()) return;
-    (plain.generated > 0 ? generatedRounds : plentyRounds)++;
+    (result.generated > 0 ? generatedRounds : plentyRounds)++;
   }
   // Both airports short of stands and airports with enough were tried.
   EXPECT_GT(generatedRounds, 50);
@@ -233,14 +240,7 @@ TEST(StandAssignmentScan, StandsCloserThanTheirAircraftAreWideAsTheScan) {
       need.radiusMetres = Pick(random, radii);
       needs.push_back(need);
     }
-    std::vector<Visit> visits;
-    const int count = std::uniform_int_distribution<int>(0, 90)(random);
-    for (int i = 0; i < count; ++i) visits.push_back(RandomVisit(random, needs));
-
-    AirportGround plainGround = ground;
-    const StandResult plain = PlainAssign(&plainGround, visits);
-    const StandResult result = AssignStands(&ground, visits);
-    ExpectSame(plainGround, plain, ground, result, round);
+    const StandResult result = AssignedBothWays(ground, needs, random, round);
     if (HasFatalFailure()) return;
     if (result.overlappingPairs > 0) ++overlappingRounds;
     if (result.generated > 0) ++generatedRounds;

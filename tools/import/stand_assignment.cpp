@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "tools/import/day_flights.h"
+#include "tools/import/ground_graph.h"
 #include "tools/import/local_frame.h"
 
 namespace fgimport {
@@ -226,6 +227,7 @@ class StandBook {
       else
         unknownSize_ = true;
     }
+    if (BySquares()) squares_.emplace(SquareSide());
     for (std::size_t s = 0; s < ground->stands.size(); ++s) Enter(static_cast<int>(s));
   }
 
@@ -488,21 +490,20 @@ class StandBook {
     neighbours_.emplace_back();
     if (!BySquares()) return;
     const Stand& data = ground_->stands[static_cast<std::size_t>(stand)];
-    const std::pair<int64_t, int64_t> square = SquareOf(data.position);
-    for (int64_t dx = -1; dx <= 1; ++dx) {
-      for (int64_t dy = -1; dy <= 1; ++dy) {
-        auto near = squares_.find({square.first + dx, square.second + dy});
-        if (near == squares_.end()) continue;
-        for (int other : near->second) {
-          const Stand& o = ground_->stands[static_cast<std::size_t>(other)];
-          const double apart = Distance(data.position, o.position) / kFeetPerMetre;
-          if (StandClear(apart, largestAircraft_, largestAircraft_)) continue;
-          neighbours_[static_cast<std::size_t>(stand)].push_back({other, apart});
-          neighbours_[static_cast<std::size_t>(other)].push_back({stand, apart});
-        }
-      }
+    const auto look = [&](int other) {
+      const Stand& o = ground_->stands[static_cast<std::size_t>(other)];
+      const double apart = Distance(data.position, o.position) / kFeetPerMetre;
+      if (StandClear(apart, largestAircraft_, largestAircraft_)) return;
+      neighbours_[static_cast<std::size_t>(stand)].push_back({other, apart});
+      neighbours_[static_cast<std::size_t>(other)].push_back({stand, apart});
+    };
+    if (PointGrid::HasSquare(data.position)) {
+      for (int ring = 0; ring <= 1; ++ring) squares_->ForEachInRing(data.position, ring, look);
+      for (int other : squares_->Aside()) look(other);
+    } else {
+      for (int other = 0; other < stand; ++other) look(other);
     }
-    squares_[square].push_back(stand);
+    squares_->Add(stand, data.position);
   }
 
   // Squares as wide as two of the day's largest aircraft, so that a stand's
@@ -514,10 +515,6 @@ class StandBook {
   double SquareSide() const { return 2 * largestAircraft_ * kFeetPerMetre; }
   bool BySquares() const {
     return !unknownSize_ && largestAircraft_ > 0 && largestAircraft_ <= kLargestBySquares;
-  }
-  std::pair<int64_t, int64_t> SquareOf(LocalPoint p) const {
-    return {static_cast<int64_t>(std::floor(p.x / SquareSide())),
-            static_cast<int64_t>(std::floor(p.y / SquareSide()))};
   }
 
   const std::vector<KindFit>& FitsOf(const StandNeed& need) {
@@ -557,7 +554,7 @@ class StandBook {
   std::vector<std::vector<Neighbour>> neighbours_;  // by stand
   std::vector<std::vector<HeldVisit>> held_;        // by stand
   std::vector<double> room_;  // by stand: metres the aircraft all day around leave (infinity: no limit)
-  std::map<std::pair<int64_t, int64_t>, std::vector<int>> squares_;
+  std::optional<PointGrid> squares_;  // the stands entered, by squares (BySquares)
   std::vector<StandKind> kinds_;
   std::map<KindKey, std::size_t> kindOf_;
   std::vector<StandHold> holds_;            // by stand
